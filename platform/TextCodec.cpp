@@ -3,6 +3,10 @@
 namespace platform {
 namespace {
 
+// A byte that is not valid UTF-8 becomes this plus the byte: a lone low surrogate, which
+// valid text never holds, so narrowing can give the byte back.
+constexpr char32_t kEscapeBase = 0xDC00;
+
 // Length of the valid UTF-8 sequence starting at bytes[i], or 0 when it is not valid
 // (overlong forms, surrogates and values above U+10FFFF are rejected).
 size_t ValidSequence(const std::string& bytes, size_t i, char32_t& out) {
@@ -61,7 +65,8 @@ std::wstring Widen(const std::string& bytes) {
         char32_t c = 0;
         const size_t length = ValidSequence(bytes, i, c);
         if (length == 0) {
-            text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+            // Only bytes 0x80 to 0xFF can be invalid: they land on U+DC80 to U+DCFF.
+            text += static_cast<wchar_t>(kEscapeBase + static_cast<unsigned char>(bytes[i]));
             ++i;
         } else {
             text += static_cast<wchar_t>(c);
@@ -76,7 +81,11 @@ std::string Narrow(const std::wstring& text) {
     bytes.reserve(text.size());
     for (wchar_t w : text) {
         char32_t c = static_cast<char32_t>(w);
-        // A lone surrogate or an out-of-range value has no UTF-8 form.
+        if (c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF) {
+            bytes += static_cast<char>(c - kEscapeBase);
+            continue;
+        }
+        // Any other lone surrogate or an out-of-range value has no UTF-8 form.
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
         AppendUtf8(bytes, c);
     }
