@@ -48,12 +48,30 @@ std::wstring WithoutTrailingBackslash(const std::wstring& path) {
     return path;
 }
 
+std::wstring ParentFolderOf(const std::wstring& path) {
+    // Only '/' separates folders here: a '\\' is an ordinary character of a folder name.
+    std::wstring child = path;
+    while (child.size() > 1 && child.back() == L'/') child.pop_back();
+    const size_t slash = child.rfind(L'/');
+    if (slash == std::wstring::npos) return {};
+    return slash == 0 ? std::wstring(L"/") : child.substr(0, slash);
+}
+
 void CreateFolders(const std::wstring& path) {
     if (path.empty()) return;
-    const std::wstring parent = WithoutTrailingBackslash(FolderOf(WithoutTrailingBackslash(path)));
-    if (!parent.empty()) CreateFolders(parent);
+    const std::wstring parent = ParentFolderOf(path);
+    // A parent that is not shorter than its child (the root) ends the chain.
+    if (!parent.empty() && parent.size() < path.size()) CreateFolders(parent);
     // An existing folder or a failure simply continues; callers check what they need.
     ::mkdir(platform::Narrow(path).c_str(), 0777);
+}
+
+std::wstring AbsolutePathOf(const std::wstring& path) {
+    if (path.empty() || path.front() == L'/') return path;
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    if (error) return path;
+    return platform::Widen(current.string()) + L"/" + path;
 }
 
 void DeleteFolder(const std::wstring& path) {

@@ -58,6 +58,26 @@ TEST(PathHelpers, CreateFoldersMakesTheWholeChainAndToleratesExistingOnes) {
     const std::wstring deep = temp.wpath() + L"/\u0412\u0438\u0434\u0435\u043E/x/y/";
     CreateFolders(deep);
     EXPECT_TRUE(PathExists(temp.wpath() + L"/\u0412\u0438\u0434\u0435\u043E/x/y"));
+
+    // A backslash is part of a folder name: "a\b" is one folder, and the chain ends.
+    CreateFolders(temp.wpath() + L"/x\\y/dvd");
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "x\\y/dvd"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "x")) << "no folder named after the part before the backslash";
+    CreateFolders(temp.wpath() + L"/c\\");
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "c\\"));
+    CreateFolders(L"/");
+    CreateFolders(L"//");
+}
+
+TEST(PathHelpers, ParentFolderAndAbsolutePath) {
+    const std::pair<std::wstring, std::wstring> parents[] = {
+        {L"/a/b", L"/a"}, {L"/a/b/", L"/a"}, {L"/a", L"/"}, {L"/", L"/"}, {L"a\\b", L""}, {L"/x/a\\b", L"/x"}, {L"rel/x", L"rel"}};
+    for (const auto& [in, out] : parents) EXPECT_EQ(ParentFolderOf(in), out) << platform::Narrow(in);
+
+    const std::wstring current = platform::Widen(std::filesystem::current_path().string());
+    EXPECT_EQ(AbsolutePathOf(L"/abs/x"), L"/abs/x");
+    EXPECT_EQ(AbsolutePathOf(L"work/dvd"), current + L"/work/dvd");
+    EXPECT_EQ(AbsolutePathOf(L""), L"");
 }
 
 TEST(PathHelpers, DeleteFolderRemovesTreeAndIgnoresMissingPath) {
