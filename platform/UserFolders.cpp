@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "platform/FileIo.h"
 #include "platform/TextCodec.h"
 
 namespace platform {
@@ -41,7 +42,9 @@ std::string ConfigHomeBytes() {
 std::string DocumentsFromUserDirs(const std::string& home) {
     const std::string config = ConfigHomeBytes();
     if (config.empty()) return {};
-    std::ifstream file(config + "/user-dirs.dirs");
+    std::string content;
+    platform::ReadRegularFile(config + "/user-dirs.dirs", 1 << 16, content);
+    std::istringstream file(content);
     std::string line;
     const std::string key = "XDG_DOCUMENTS_DIR=";
     while (std::getline(file, line)) {

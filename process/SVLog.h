@@ -1,15 +1,16 @@
 #pragma once
-#include <fstream>
-#include <memory>
 #include <string>
 
-// The program's plain-text log: one entry per line, appended across runs, flushed per
-// entry. It lives in the application-data folder, "Quorvel/<exe>/<exe>.log".
+// The program's plain-text log: one entry per line, appended across runs, on disk as soon
+// as Write returns. It lives in the application-data folder, "Quorvel/<exe>/<exe>.log".
+// The file is close-on-exec: no tool the program starts inherits it.
 class SVLog {
 public:
     SVLog();
     explicit SVLog(const std::wstring& logPath);
     virtual ~SVLog();
+    SVLog(const SVLog&) = delete;
+    SVLog& operator=(const SVLog&) = delete;
 
     void Write(const std::wstring& text);
     const std::wstring& Path() const { return path; }
@@ -18,5 +19,5 @@ public:
 
 private:
     std::wstring path;
-    std::unique_ptr<std::ofstream> stream;
+    int fd = -1;
 };

@@ -1,13 +1,8 @@
 #include "settings/SVIniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sstream>
 
-#include <cstdio>
-#include <fstream>
-#include <vector>
-
+#include "platform/FileIo.h"
 #include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
 
@@ -39,16 +34,6 @@ std::string Serialise(const SVIniFile& ini) {
     return out;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool SVIniNameLess::operator()(const std::wstring& a, const std::wstring& b) const {
@@ -61,8 +46,10 @@ bool SVIniNameLess::operator()(const std::wstring& a, const std::wstring& b) con
 
 bool SVIniFile::Load(const std::wstring& path) {
     sections.clear();
-    std::ifstream file(platform::Narrow(path), std::ios::binary);
-    if (!file.is_open()) return false;
+    std::string content;
+    lastRead = platform::ReadRegularFile(platform::Narrow(path), kMaxFileBytes, content);
+    if (lastRead != platform::FileReadResult::ok) return false;
+    std::istringstream file(content);
 
     std::wstring current;
     SVIniFileValue pending;
@@ -87,20 +74,5 @@ bool SVIniFile::Load(const std::wstring& path) {
 
 bool SVIniFile::Save(const std::wstring& path) const {
     CreateFolders(WithoutTrailingBackslash(FolderOf(path)));
-    const std::string target = platform::Narrow(path);
-    std::vector<char> temp(target.begin(), target.end());
-    const std::string suffix = ".tmp-XXXXXX";
-    temp.insert(temp.end(), suffix.begin(), suffix.end());
-    temp.push_back('\0');
-
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, 0644);
-    const bool written = WriteAll(fd, Serialise(*this)) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temp.data(), target.c_str()) != 0) {
-        ::unlink(temp.data());
-        return false;
-    }
-    return true;
+    return platform::WriteFileAtomically(platform::Narrow(path), Serialise(*this), 0644);
 }

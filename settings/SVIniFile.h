@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
+
+#include "platform/FileIo.h"
 
 // Orders names by their UTF-16 code units, as the settings file always has.
 struct SVIniNameLess {
@@ -32,11 +35,16 @@ public:
 
     SVIniFileValue& GetSection(const std::wstring& name) { return sections[name]; }
 
-    // Replaces the content with the file's; false (and empty) when it cannot be opened.
+    // Replaces the content with the file's; false (and empty) when it cannot be read. Only
+    // a regular file of at most kMaxFileBytes is read: a FIFO or a device never blocks it.
     bool Load(const std::wstring& path);
     // Replaces the file with the content. The file is written beside and renamed into
     // place, so an interrupted save leaves the old file whole. False when nothing changed.
     bool Save(const std::wstring& path) const;
 
     std::map<std::wstring, SVIniFileValue, SVIniNameLess> sections;
+    // How the last Load went.
+    platform::FileReadResult lastRead = platform::FileReadResult::missing;
+
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 };

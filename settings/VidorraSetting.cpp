@@ -54,7 +54,7 @@ std::wstring VidorraSetting::DefaultPath() {
 
 std::wstring VidorraSetting::DefaultWorkingFolder() { return DocumentsFolder() + L"/RavuvuzIridezi"; }
 
-void VidorraSetting::Load(const std::wstring& path) {
+platform::FileReadResult VidorraSetting::Load(const std::wstring& path) {
     SVIniFile ini;
     ini.Load(path);
     auto value = [&](const wchar_t* section, const wchar_t* key) -> const std::wstring& {
@@ -73,6 +73,7 @@ void VidorraSetting::Load(const std::wstring& path) {
     burnEnabled = ParseSettingBool(value(L"Burner", L"burnEnabled"), true);
     removeFiles = ParseSettingBool(value(L"Burner", L"removeFiles"), true);
     eject = ParseSettingBool(value(L"Burner", L"eject"), true);
+    return ini.lastRead;
 }
 
 bool VidorraSetting::Save(const std::wstring& path) const {

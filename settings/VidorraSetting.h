@@ -2,13 +2,17 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/FileIo.h"
+
 // Everything the program remembers between runs. The constructor's values and the
 // defaults for keys missing from the file differ on purpose (see VidorraSetting.cpp).
 class VidorraSetting {
 public:
     VidorraSetting();
 
-    void Load(const std::wstring& path);
+    // Every field from the file, or its default for a key the file lacks; the result says
+    // whether the file could be read at all.
+    platform::FileReadResult Load(const std::wstring& path);
     bool Save(const std::wstring& path) const;
 
     // The settings file: the application-data folder + "Quorvel/RavuvuzIridezi/settings.ini".

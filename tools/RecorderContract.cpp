@@ -46,7 +46,8 @@ std::optional<RecorderCommand> ParseWrite(const std::vector<std::string>& args, 
         error = "not a sector count: -tsize=" + tsize;
         return std::nullopt;
     }
-    if (!IsNumber(speed)) {
+    // A factor beyond any drive (more digits than an int holds) is as wrong as a word.
+    if (!IsNumber(speed) || speed.size() > 9) {
         error = "not a speed: speed=" + speed;
         return std::nullopt;
     }

@@ -1,17 +1,25 @@
 #include "tools/VirtualDrive.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "platform/FileIo.h"
+
 namespace tools {
 namespace {
+
+constexpr size_t kMaxDriveFileBytes = 1 << 16;
 
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r");
@@ -32,10 +40,9 @@ bool ParseSpeeds(const std::string& text, std::vector<int>& speeds) {
 }
 
 std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    std::string content;
+    platform::ReadRegularFile(path, kMaxDriveFileBytes, content);
+    return content;
 }
 
 }  // namespace
@@ -132,15 +139,33 @@ bool SaveMediumStatus(VirtualDrive& drive, const std::string& status) {
         }
     }
     if (!replaced) text += "status=" + status + "\n";
-    const std::string temporary = drive.file + ".saving";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    if (std::rename(temporary.c_str(), drive.file.c_str()) != 0) return false;
+    if (!platform::WriteFileAtomically(drive.file, text, 0644)) return false;
     drive.medium.status = status;
     return true;
+}
+
+VirtualDriveLock::VirtualDriveLock(const std::string& driveFile) {
+    // A save renames a new file into place: a lock taken on the old one is worthless, so
+    // lock, then make sure the name still leads to the locked file.
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        const int candidate = ::open(driveFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (candidate < 0) return;
+        int locked;
+        do {
+            locked = ::flock(candidate, LOCK_EX);
+        } while (locked != 0 && errno == EINTR);
+        struct stat held {}, named {};
+        if (locked == 0 && ::fstat(candidate, &held) == 0 && ::stat(driveFile.c_str(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+            fd = candidate;
+        } else {
+            ::close(candidate);
+        }
+    }
+}
+
+VirtualDriveLock::~VirtualDriveLock() {
+    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace tools

@@ -31,4 +31,19 @@ std::string VirtualDrivesFolder();
 // Writes the drive's status back into its file, atomically.
 bool SaveMediumStatus(VirtualDrive& drive, const std::string& status);
 
+// Holds the drive file locked while a write or a blank changes the medium, so that two
+// recorders on one drive take turns instead of mixing their images. The drive must be read
+// again once the lock is held: the one before may have changed it.
+class VirtualDriveLock {
+public:
+    explicit VirtualDriveLock(const std::string& driveFile);
+    ~VirtualDriveLock();
+    VirtualDriveLock(const VirtualDriveLock&) = delete;
+    VirtualDriveLock& operator=(const VirtualDriveLock&) = delete;
+    bool Held() const { return fd >= 0; }
+
+private:
+    int fd = -1;
+};
+
 }  // namespace tools

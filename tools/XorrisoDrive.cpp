@@ -1,17 +1,18 @@
 #include "tools/XorrisoDrive.h"
 
 #include <cmath>
-#include <fstream>
 #include <regex>
 #include <sstream>
+
+#include "platform/FileIo.h"
 
 namespace tools {
 namespace {
 
 std::string SysfsText(const std::string& path) {
-    std::ifstream in(path);
-    std::string text;
-    std::getline(in, text);
+    std::string content;
+    platform::ReadRegularFile(path, 4096, content);
+    const std::string text = content.substr(0, content.find('\n'));
     const size_t last = text.find_last_not_of(" \t\r\n");
     return last == std::string::npos ? "" : text.substr(0, last + 1);
 }

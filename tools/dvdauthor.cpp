@@ -1,26 +1,35 @@
 // The authoring tool: "-o FOLDER -x DESCRIPTION" over the real dvdauthor. It reads the
 // description whole (it may be a pipe), authors the title sets, learns PAL or NTSC from
 // the title set just written and builds the VMGM with that format.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/FileIo.h"
 #include "tools/AuthoringContract.h"
 #include "tools/ToolSupport.h"
 
 namespace {
 
+// The whole stream; the description may be a named pipe, whose open waits for its writer.
 std::string ReadWhole(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = in.is_open();
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    std::string content;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ok = fd >= 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    if (fd >= 0) ::close(fd);
+    return content;
 }
 
 // Inside the output folder, not /tmp: a cancel kills this tool outright, and what it
@@ -41,7 +50,9 @@ public:
 };
 
 int Run(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
-    const tools::RunResult run = tools::RunTool(argv, environment, [](const std::string& line) { tools::PrintLine(line); });
+    tools::RunOptions options;
+    options.extraEnvironment = environment;
+    const tools::RunResult run = tools::RunTool(argv, options, [](const std::string& line) { tools::PrintLine(line); });
     if (!run.started) return 127;
     return run.status;
 }
@@ -66,7 +77,7 @@ int main(int argc, char** argv) {
     TempFolder temp(folder);
     if (temp.path.empty()) return tools::Fail("dvdauthor: cannot make a temporary folder", 1);
     const std::string xmlPath = temp.path + "/description.xml";
-    std::ofstream(xmlPath, std::ios::binary) << titleSets;
+    if (!platform::WriteFileAtomically(xmlPath, titleSets, 0600)) return tools::Fail("dvdauthor: cannot write " + xmlPath, 1);
 
     // A private HOME keeps the user's video_format file out of it: the format comes from
     // the streams only.

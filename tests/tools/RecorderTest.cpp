@@ -64,7 +64,9 @@ TEST(RecorderContract, AcceptsExactlyTheContractLines) {
     for (const char* refused : {"", "-scanbus -v", "-prcap dev=1,0,0", "-v -minfo dev=1,0,0", "-v -minfo -dev=1, 0,0",
                                 "-v -minfo -dev=1,0", "-v -minfo -dev=a,b,c", "-dev 1,0,0", "blank=fast -force dev=1,0,0",
                                 "-tsize=100 -v speed=0 gracetime=0 dev=1,0,0 /p", "-tsize=100s -v speed=x gracetime=0 dev=1,0,0 /p",
-                                "-tsize=100s -v speed=0 gracetime=0 dev=1,0,0", "-tsize=100s -v speed=0 dev=1,0,0 /p"}) {
+                                "-tsize=100s -v speed=0 gracetime=0 dev=1,0,0", "-tsize=100s -v speed=0 dev=1,0,0 /p",
+                                "-tsize=100s -v speed=99999999999 gracetime=0 dev=1,0,0 /p",
+                                "-tsize=100s -v speed=1234567890 gracetime=0 dev=1,0,0 /p"}) {
         std::string error;
         EXPECT_FALSE(tools::ParseRecorderCommand(Args(refused), error)) << refused;
         EXPECT_FALSE(error.empty()) << refused;
