@@ -2,15 +2,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <thread>
-#include <vector>
 
 #include "platform/CommandLine.h"
+#include "platform/ProgramSearch.h"
 #include "platform/TextCodec.h"
 
 extern char** environ;
@@ -18,43 +18,54 @@ extern char** environ;
 namespace platform {
 namespace {
 
-bool EndsWithExe(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".exe";
-}
-
-bool Exists(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-bool ExistsOnPath(const std::string& name) {
-    if (name.find('/') != std::string::npos) return Exists(name);
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        const size_t end = folders.find(':', start);
-        std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (folder.empty()) folder = ".";
-        if (::access((folder + "/" + name).c_str(), X_OK) == 0) return true;
-        if (end == std::string::npos) break;
-        start = end + 1;
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> environment;
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& added : extra) replaced = replaced || nameOf(added) == nameOf(entry);
+        if (!replaced) environment.push_back(entry);
     }
-    return false;
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Everything the child does between fork and exec: system calls only, no allocation.
+[[noreturn]] void BecomeChild(const char* program, char* const* argv, char* const* envp, const char* folder, int input,
+                              int output, int errors, int report, pid_t parent) {
+    ::setpgid(0, 0);
+    // Dies with the thread that started it; a parent already gone is caught here.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (int signalNumber : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(signalNumber, &defaults, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    int error = 0;
+    if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) error = errno;
+    // dup2 onto itself keeps close-on-exec: the three must stay open in any case.
+    for (int standard = 0; standard < 3; ++standard) ::fcntl(standard, F_SETFD, 0);
+    if (error == 0 && folder && ::chdir(folder) != 0) error = errno;
+    if (error == 0) {
+        ::execve(program, argv, envp);
+        error = errno;
+    }
+    while (::write(report, &error, sizeof error) < 0 && errno == EINTR) {
+    }
+    ::_exit(127);
 }
 
 }  // namespace
-
-std::string ResolveProgram(const std::string& program) {
-    if (EndsWithExe(program) && !ExistsOnPath(program)) {
-        const std::string bare = program.substr(0, program.size() - 4);
-        if (ExistsOnPath(bare)) return bare;
-    }
-    return program;
-}
 
 ChildProcess::~ChildProcess() {
     Kill();
@@ -63,50 +74,72 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& workingFolder) {
-    std::vector<std::string> arguments;
-    for (const std::wstring& argument : SplitCommandLine(commandLine)) arguments.push_back(Narrow(argument));
-    if (arguments.empty()) return false;
-    arguments[0] = ResolveProgram(arguments[0]);
+    ChildSpec spec;
+    for (const std::wstring& argument : SplitCommandLine(commandLine)) spec.argv.push_back(Narrow(argument));
+    if (spec.argv.empty()) return false;
+    spec.argv[0] = ResolveProgram(spec.argv[0]);
+    spec.workingFolder = Narrow(workingFolder);
+    return Start(spec);
+}
 
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    const std::string folder = Narrow(workingFolder);
-    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigset_t noMask;
-    sigemptyset(&noMask);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setsigmask(&attributes, &noMask);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    pid_t child = -1;
-    const int error = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(pipeFds[1]);
-    if (error != 0) {
-        ::close(pipeFds[0]);
+bool ChildProcess::Start(const ChildSpec& spec) {
+    const auto fail = [&](int error) {
+        if (spec.inputFd >= 0) ::close(spec.inputFd);
+        std::lock_guard<std::mutex> lock(mutex);
+        exit = ChildExit{};
+        exit.startError = error;
         return false;
+    };
+    if (spec.argv.empty()) return fail(ENOENT);
+    const std::string program = FindProgram(spec.argv[0]);
+    if (program.empty()) return fail(ENOENT);
+    std::vector<std::string> arguments = spec.argv;
+    std::vector<std::string> environment = EnvironmentWith(spec.extraEnvironment);
+    const std::vector<char*> argv = Pointers(arguments), envp = Pointers(environment);
+
+    int output[2], report[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) return fail(errno);
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        const int error = errno;
+        ::close(output[0]);
+        ::close(output[1]);
+        return fail(error);
     }
+    const int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const int input = spec.inputFd >= 0 ? spec.inputFd : nothing;
+    const int errors = spec.discardErrors ? nothing : output[1];
+    const char* folder = spec.workingFolder.empty() ? nullptr : spec.workingFolder.c_str();
+    const pid_t parent = ::getpid();
+    const pid_t child = nothing < 0 ? -1 : ::fork();
+    if (child == 0) BecomeChild(program.c_str(), argv.data(), envp.data(), folder, input, output[1], errors, report[1], parent);
+    const int forkError = errno;
+    ::close(output[1]);
+    ::close(report[1]);
+    if (nothing >= 0) ::close(nothing);
+    if (child < 0) {
+        ::close(output[0]);
+        ::close(report[0]);
+        return fail(nothing < 0 ? EMFILE : forkError);
+    }
+    // Also here: a kill of the group right after the start must reach the child.
+    ::setpgid(child, child);
+    int childError = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &childError, sizeof childError)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (n > 0) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        ::close(output[0]);
+        return fail(childError);
+    }
+    if (spec.inputFd >= 0) ::close(spec.inputFd);
     std::lock_guard<std::mutex> lock(mutex);
     pid = child;
-    outputFd = pipeFds[0];
+    outputFd = output[0];
+    exit = ChildExit{};
     exit.started = true;
     return true;
 }

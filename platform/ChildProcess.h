@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
 
@@ -11,13 +12,25 @@ struct ChildExit {
     bool exited = false;   // it has ended and was reaped
     int code = -1;         // exit code when it ended normally, else -1
     int signal = 0;        // the signal that ended it, else 0
+    int startError = 0;    // errno of a start that failed (ENOENT: no such program)
 
     bool Succeeded() const { return exited && signal == 0 && code == 0; }
 };
 
-// One child process in a process group of its own. Standard output and standard error go
-// to one pipe the owner reads; standard input reads nothing. The child is always reaped:
-// the destructor kills and reaps a child still running.
+// What to run and how.
+struct ChildSpec {
+    std::vector<std::string> argv;  // argv[0] is looked up on PATH unless it holds a '/'
+    std::string workingFolder;      // the caller's own when empty
+    std::vector<std::string> extraEnvironment;  // "NAME=value", added to or replacing the program's own
+    int inputFd = -1;               // standard input, handed to the child (closed here); -1: nothing
+    bool discardErrors = false;     // standard error to /dev/null instead of the output pipe
+};
+
+// One child process in a process group of its own. Standard output (and standard error
+// unless discarded) go to one pipe the owner reads. The child gets SIGKILL when the thread
+// that started it ends, so no child outlives the program, even one killed outright: start
+// children from a thread that waits for them. The child is always reaped: the destructor
+// kills and reaps a child still running.
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -28,6 +41,7 @@ public:
     // Splits the command line, maps "X.exe" to "X" when only the latter exists, and starts
     // it in workingFolder (the caller's own when empty). False when it cannot be started.
     bool Start(const std::wstring& commandLine, const std::wstring& workingFolder);
+    bool Start(const ChildSpec& spec);
 
     int OutputFd() const { return outputFd; }
     void CloseOutput();
@@ -51,8 +65,5 @@ private:
     int outputFd = -1;
     ChildExit exit;
 };
-
-// The program a command line runs, after the "X.exe" rule.
-std::string ResolveProgram(const std::string& program);
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -16,11 +18,17 @@ namespace platform {
 namespace {
 
 constexpr int kInboundPipeSize = 1 << 20;
+const std::string kFolderPrefix = "vidorra-pipes-";
+
+std::string PipeBase() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (runtime && runtime[0] == '/' && ::access(runtime, W_OK) == 0) ? runtime : "/tmp";
+}
 
 std::string MakePrivateFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = (runtime && runtime[0] == '/' && ::access(runtime, W_OK) == 0) ? runtime : "/tmp";
-    std::string pattern = base + "/vidorra-pipes-XXXXXX";
+    const std::string base = PipeBase();
+    RemoveStalePipeFolders(base);
+    std::string pattern = base + "/" + kFolderPrefix + std::to_string(::getpid()) + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     // Without a private folder no pipe can be made; never fall back to a shared one.
@@ -35,6 +43,24 @@ void RemovePrivateFolder() {
 
 }  // namespace
 
+void RemoveStalePipeFolders(const std::string& base) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kFolderPrefix, 0) != 0) continue;
+        const std::string rest = name.substr(kFolderPrefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) continue;
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        struct stat info {};
+        // Only our own folders, and only when their process has gone.
+        if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) continue;
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+}
+
 const std::string& PrivatePipeFolder() {
     // Never destroyed, so the removal at exit still knows the name.
     static const std::string* folder = [] {
@@ -47,45 +73,66 @@ const std::string& PrivatePipeFolder() {
 
 FifoEnd::FifoEnd(std::string path, bool forWriting) : path(std::move(path)), forWriting(forWriting) {}
 
-FifoEnd::~FifoEnd() {
-    Close();
-    if (releaseFd >= 0) ::close(releaseFd);
-}
+FifoEnd::~FifoEnd() { Close(); }
 
 bool FifoEnd::Create() { return ::mkfifo(path.c_str(), 0600) == 0; }
 
-bool FifoEnd::Connect() {
-    std::unique_lock<std::mutex> lock(mutex);
-    if (state == State::open) return !abandoned && fd >= 0;
-    if (state == State::opening) {
-        opened.wait(lock, [this] { return state == State::open; });
-        return !abandoned && fd >= 0;
+bool FifoEnd::TryOpen(int& error) {
+    // Never blocking: a writer without a reader gets ENXIO and tries again later, a reader
+    // opens at once.
+    const int opened = ::open(path.c_str(), (forWriting ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+    if (opened < 0) {
+        error = errno;
+        return false;
     }
-    if (abandoned) return false;
-    state = State::opening;
-    lock.unlock();
+    if (forWriting) {
+        ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+    } else {
+        ::fcntl(opened, F_SETPIPE_SZ, kInboundPipeSize);
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    fd = opened;
+    return true;
+}
 
-    const int flags = (forWriting ? O_WRONLY : O_RDONLY) | O_CLOEXEC;
-    int opening;
-    do {
-        opening = ::open(path.c_str(), flags);
-    } while (opening < 0 && errno == EINTR);
-    if (opening >= 0 && !forWriting) ::fcntl(opening, F_SETPIPE_SZ, kInboundPipeSize);
-
-    lock.lock();
-    fd = opening;
-    state = State::open;
-    opened.notify_all();
-    return !abandoned && fd >= 0;
+bool FifoEnd::Connect(const std::function<bool()>& stopWhen) {
+    std::unique_lock<std::mutex> lock(mutex);
+    auto wait = std::chrono::milliseconds(1);
+    for (;;) {
+        if (abandoned) return false;
+        if (state == State::open) return fd >= 0;
+        if (stopWhen && stopWhen()) return false;
+        if (state == State::opening) {
+            changed.wait_for(lock, std::chrono::milliseconds(50));
+            continue;
+        }
+        state = State::opening;
+        lock.unlock();
+        int error = 0;
+        const bool ok = TryOpen(error);
+        lock.lock();
+        if (ok || error != ENXIO) {
+            if (!ok) openError = abandoned ? 0 : error;
+            state = State::open;
+            changed.notify_all();
+            return ok && !abandoned;
+        }
+        // No reader yet: look again soon, sooner when Abandon says so.
+        state = State::idle;
+        changed.notify_all();
+        changed.wait_for(lock, wait);
+        wait = std::min(wait * 2, std::chrono::milliseconds(50));
+    }
 }
 
 void FifoEnd::Abandon() {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (abandoned) return;
-    abandoned = true;
-    // Opening both sides at once never blocks; holding it releases a blocked open now and
-    // makes any later one return at once.
-    if (state != State::open) releaseFd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (abandoned) return;
+        abandoned = true;
+        changed.notify_all();
+    }
+    Remove();
 }
 
 bool FifoEnd::Abandoned() {
@@ -93,12 +140,18 @@ bool FifoEnd::Abandoned() {
     return abandoned;
 }
 
+int FifoEnd::OpenError() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return openError;
+}
+
+int FifoEnd::Fd() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return fd;
+}
+
 bool FifoEnd::Write(const char* data, size_t length) {
-    int target;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        target = fd;
-    }
+    const int target = Fd();
     if (target < 0) return false;
     // The signal of a write to a pipe without reader goes to this thread: keep it blocked
     // and take it back if it came, so only this call sees the failure.

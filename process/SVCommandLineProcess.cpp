@@ -1,12 +1,10 @@
 #include "process/SVCommandLineProcess.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <thread>
 
 #include "platform/TextCodec.h"
+#include "process/ChildOutput.h"
 #include "process/LineSplitter.h"
 
 SVCommandLineProcess* SVCommandLineProcess::Clone() const {
@@ -15,6 +13,9 @@ SVCommandLineProcess* SVCommandLineProcess::Clone() const {
     copy->linePrefix = linePrefix;
     copy->onFinished = onFinished;
     copy->onLine = onLine;
+    copy->stop = stop;
+    copy->stopWhen = stopWhen;
+    copy->timeout = timeout;
     return copy;
 }
 
@@ -37,6 +38,14 @@ void SVCommandLineProcess::RunAsync(const std::wstring& line) {
     started->Wait(std::chrono::seconds(100));
 }
 
+platform::WaitLimits SVCommandLineProcess::Limits() const {
+    platform::WaitLimits limits = platform::WaitLimits::Of(stop, timeout);
+    if (stopWhen) {
+        limits.stopWhen = [flag = stop, condition = stopWhen] { return (flag && flag->Requested()) || condition(); };
+    }
+    return limits;
+}
+
 void SVCommandLineProcess::DeliverLine(std::vector<std::string>& lines, const std::string& text) const {
     lines.push_back(text);
     if (onLine) onLine(linePrefix + platform::Widen(text));
@@ -50,6 +59,7 @@ size_t SVCommandLineProcess::SplitLines(const char* buffer, size_t length, std::
 
 std::vector<std::string> SVCommandLineProcess::Run() {
     std::vector<std::string> lines;
+    lastEnd = platform::PumpEnd::endOfStream;
     platform::ChildProcess child;
     if (!child.Start(commandLine, L"")) {
         lastExit = child.Exit();
@@ -62,16 +72,8 @@ std::vector<std::string> SVCommandLineProcess::Run() {
 
     // A line longer than the 4096-byte buffer is delivered cut into 4096-byte pieces;
     // the run still reads to the end of the output.
-    LineSplitter splitter(kBufferSize);
-    char buffer[kBufferSize];
-    for (;;) {
-        const ssize_t n = ::read(child.OutputFd(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        splitter.Feed(buffer, static_cast<size_t>(n), [&](const std::string& text) { DeliverLine(lines, text); });
-    }
-    child.CloseOutput();
-    child.Wait();
+    lastEnd = PumpChildLines(child, Limits(), kBufferSize,
+                             [&](const std::string& text) { DeliverLine(lines, text); });
     lastExit = child.Exit();
     if (onFinished) onFinished(1, L"");
     return lines;

@@ -1,14 +1,20 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ChildProcess.h"
 #include "platform/Event.h"
+#include "platform/OutputPump.h"
+#include "platform/StopFlag.h"
 #include "process/Callbacks.h"
 
 // Runs one command line with its output (standard output and error) on a pipe, cuts the
 // output into lines, hands each to onLine as it arrives and reports the end to onFinished.
+// A run ends early, with the child's group killed, when `stop` is requested or `timeout`
+// has passed.
 class SVCommandLineProcess {
 public:
     SVCommandLineProcess() = default;
@@ -25,10 +31,14 @@ public:
     // Splits the bytes into lines (delivered to onLine and added to lines); returns the
     // length of the unfinished tail.
     size_t SplitLines(const char* buffer, size_t length, std::vector<std::string>& lines) const;
+    // Whether the last Run was cut short by the stop request or the time-out.
+    bool LastRunStopped() const { return lastEnd == platform::PumpEnd::stopped; }
+    bool LastRunTimedOut() const { return lastEnd == platform::PumpEnd::timedOut; }
 
     // How the last Run's child ended; the window judges runs from their lines, jobs of
     // their own may look here.
     platform::ChildExit lastExit;
+    platform::PumpEnd lastEnd = platform::PumpEnd::endOfStream;
 
     std::shared_ptr<platform::Event> startedEvent;
     std::wstring toolFolder;
@@ -36,9 +46,14 @@ public:
     std::wstring linePrefix;
     FinishedCallback onFinished = nullptr;
     TextCallback onLine = nullptr;
+    // What ends a run early: the flag, a condition of the owner's, the time-out (0: none).
+    const platform::StopFlag* stop = nullptr;
+    std::function<bool()> stopWhen;
+    std::chrono::milliseconds timeout{0};
 
     static constexpr size_t kBufferSize = 4096;
 
 private:
+    platform::WaitLimits Limits() const;
     void DeliverLine(std::vector<std::string>& lines, const std::string& text) const;
 };

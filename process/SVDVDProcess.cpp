@@ -1,14 +1,9 @@
 #include "process/SVDVDProcess.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 
 #include "platform/ExecutablePath.h"
-#include "process/LineSplitter.h"
+#include "process/ChildOutput.h"
 
 namespace {
 
@@ -125,42 +120,21 @@ void SVDVDProcess::ReleaseChild() {
     process.reset();
 }
 
-void SVDVDProcess::PumpOutput(int idleMilliseconds, const std::function<void(const std::string&)>& onLine) {
+void SVDVDProcess::PumpOutput(const std::function<void(const std::string&)>& onLine) {
     std::shared_ptr<platform::ChildProcess> child;
     {
         std::lock_guard<std::mutex> lock(mutex);
         child = process;
     }
     if (!child) return;
-    const int fd = child->OutputFd();
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    LineSplitter splitter(4096);
-    char buffer[4096];
-    auto drain = [&] {
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return n == 0;  // true at end of stream
-            splitter.Feed(buffer, static_cast<size_t>(n), onLine);
-        }
-    };
-    bool endOfStream = false;
-    while (!child->HasExited()) {
-        pollfd watch{fd, POLLIN, 0};
-        if (!endOfStream && ::poll(&watch, 1, idleMilliseconds) > 0) {
-            endOfStream = drain();
-        } else if (endOfStream) {
-            child->WaitFor(std::chrono::milliseconds(idleMilliseconds));
-        }
-    }
-    // What the child printed just before it ended is still read (it often says why).
-    if (!endOfStream) drain();
-    child->CloseOutput();
+    // Until the child has exited: a grandchild still holding its output never keeps the job
+    // alive. What the child printed just before it ended is still read (it often says why).
+    PumpChildLines(*child, platform::WaitLimits{}, 4096, onLine, true);
 }
 
 void SVDVDProcess::AuthoringThread() {
     if (StartChild(program + L" " + arguments)) {
-        PumpOutput(1, [this](const std::string& line) { KeepTail(line); });
+        PumpOutput([this](const std::string& line) { KeepTail(line); });
     }
     ReleaseChild();
     // Set first: the owner's handler may start the next run from this thread.

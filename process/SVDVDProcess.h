@@ -50,8 +50,8 @@ protected:
     void ReleaseChild();
     void JoinThread();
     void KeepTail(const std::string& line);
-    // Reads the child's output line by line until it has ended, then reaps it.
-    void PumpOutput(int idleMilliseconds, const std::function<void(const std::string&)>& onLine);
+    // Hands the child's output line by line until it has ended, then reaps it.
+    void PumpOutput(const std::function<void(const std::string&)>& onLine);
 
     std::thread thread;
     std::mutex mutex;

@@ -24,7 +24,7 @@ void SVFFMPEGProcess::EncoderThread(SVPipeIn relayInput, SVPipeOut relayOutput) 
     // Shares the relay's descriptor: waiting here adds no writer of its own.
     reached = relayOutput.Connect();
     if (reached && StartChild(program)) {
-        PumpOutput(5, [this](const std::string& line) { HandleLine(line); });
+        PumpOutput([this](const std::string& line) { HandleLine(line); });
     }
     ReleaseChild();
     // An encoder that never opened its output must not leave the relay (and the tool

@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <thread>
-#include <vector>
 
 #include "platform/FileIo.h"
 #include "platform/MonotonicClock.h"
+#include "platform/OutputPump.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ void AppendDigitsAsLetters(std::string& out, uint32_t value) {
         value /= 10;
     }
 }
+
+std::string ErrorText(int error) { return error == 0 ? std::string("unknown error") : std::strerror(error); }
 
 }  // namespace
 
@@ -35,30 +38,41 @@ std::string MakeUniquePipeName() {
 SVPipeIn::SVPipeIn() { SVPipeIn::Create(); }
 
 bool SVPipeIn::CreateEnd(bool forWriting) {
-    if (platform::PrivatePipeFolder().empty()) return false;
+    created = false;
+    createError = 0;
+    // Always an end to hold, made or not, so that owners never meet a null one.
+    name = MakeUniquePipeName();
+    handle = std::make_shared<platform::FifoEnd>(name, forWriting);
+    if (platform::PrivatePipeFolder().empty()) {
+        createError = ENOENT;
+        return false;
+    }
     // Two ends made within one tick would share a name: take the next tick's.
     for (int attempt = 0; attempt < 100; ++attempt) {
+        if (handle->Create()) return created = true;
+        createError = errno;
+        if (createError != EEXIST) return false;
         name = MakeUniquePipeName();
         handle = std::make_shared<platform::FifoEnd>(name, forWriting);
-        if (handle->Create()) return true;
-        if (errno != EEXIST) return false;
     }
     return false;
 }
 
+std::string SVPipeIn::Problem() const {
+    if (created) return {};
+    if (platform::PrivatePipeFolder().empty()) return "no private folder for the named pipes could be made";
+    return "the named pipe " + name + " could not be made: " + ErrorText(createError);
+}
+
 bool SVPipeIn::Create() { return CreateEnd(false); }
 
-bool SVPipeIn::Connect() { return handle && handle->Connect(); }
+bool SVPipeIn::Connect(const std::function<bool()>& stopWhen) { return created && handle->Connect(stopWhen); }
 
-void SVPipeIn::Abandon() {
-    if (handle) handle->Abandon();
-}
+void SVPipeIn::Abandon() { handle->Abandon(); }
 
-bool SVPipeIn::Write(const std::string& text) { return handle && handle->Write(text.data(), text.size()); }
+bool SVPipeIn::Write(const std::string& text) { return handle->Write(text.data(), text.size()); }
 
-void SVPipeIn::Disconnect() {
-    if (handle) handle->Close();
-}
+void SVPipeIn::Disconnect() { handle->Close(); }
 
 SVPipeOut::SVPipeOut() : SVPipeIn(NoCreate{}) { SVPipeOut::Create(); }
 
@@ -72,8 +86,14 @@ SVPipe::SVPipe() = default;
 
 SVPipe::~SVPipe() = default;
 
-void SVPipe::Start() {
-    if (startedEvent) return;
+std::string SVPipe::Problem() const {
+    const std::string problem = input.Problem();
+    return problem.empty() ? output.Problem() : problem;
+}
+
+bool SVPipe::Start() {
+    if (startedEvent) return true;
+    if (!Ready()) return false;
     startedEvent = std::make_shared<platform::Event>();
     auto started = startedEvent;
     // The relay may delete this object as soon as it runs: nothing here touches it after.
@@ -82,6 +102,35 @@ void SVPipe::Start() {
         Relay();
     }).detach();
     started->Wait(std::chrono::milliseconds(10000));
+    return true;
+}
+
+void SVPipe::Fail(const std::string& why) {
+    {
+        std::lock_guard<std::mutex> lock(traffic->mutex);
+        traffic->failure = why;
+    }
+    if (onFailure) onFailure(why);
+}
+
+void SVPipe::Copy(int source, int target, const std::function<bool()>& producerGone) {
+    Traffic& t = *traffic;
+    // An abandoned input has no producer coming (or one that has ended): what it left is
+    // read, then the relay ends. After the consumer is gone the producer is still read to
+    // its end, so it never stalls.
+    platform::PumpOutput(
+        source, platform::WaitLimits{},
+        [&](const char* data, size_t length) {
+            if (!t.consumerGone) {
+                if (platform::WriteAll(target, data, length)) {
+                    t.delivered += static_cast<int64_t>(length);
+                } else {
+                    t.consumerGone = true;
+                }
+            }
+            return true;
+        },
+        producerGone, bufferSize);
 }
 
 void SVPipe::Relay() {
@@ -91,21 +140,22 @@ void SVPipe::Relay() {
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
 
-    std::vector<char> buffer(bufferSize);
+    const std::shared_ptr<platform::FifoEnd> in = input.handle, out = output.handle;
     // The consumer is always attached first, then the producer.
-    if (output.Connect() && input.Connect()) {
-        bool consumerGone = false;
-        for (;;) {
-            const ssize_t n = ::read(input.handle->Fd(), buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            // After the consumer is gone the producer is still read to its end.
-            if (!consumerGone) consumerGone = !platform::WriteAll(output.handle->Fd(), buffer.data(), static_cast<size_t>(n));
+    if (!output.Connect()) {
+        if (!out->Abandoned()) Fail("the pipe " + output.name + " could not be opened: " + ErrorText(out->OpenError()));
+    } else {
+        traffic->consumerAttached = true;
+        if (input.Connect()) {
+            Copy(in->Fd(), out->Fd(), [in] { return in->Abandoned(); });
+        } else if (!in->Abandoned()) {
+            Fail("the pipe " + input.name + " could not be opened: " + ErrorText(in->OpenError()));
         }
     }
-    output.handle->Close();
-    input.handle->Close();
-    output.handle->Remove();
-    input.handle->Remove();
+    out->Close();
+    in->Close();
+    out->Remove();
+    in->Remove();
+    traffic->ended = true;
     delete this;
 }

@@ -1,122 +1,62 @@
 #include "tools/ToolSupport.h"
 
-#include <fcntl.h>
 #include <limits.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
-#include "process/LineSplitter.h"
-
-extern char** environ;
+#include "platform/ChildProcess.h"
+#include "platform/ProgramSearch.h"
+#include "process/ChildOutput.h"
 
 namespace tools {
 namespace {
 
-pid_t runningChild = -1;
-
-// A polite stop of this tool stops the real tool too (a SIGKILL of the group needs nothing).
-void ForwardSignal(int signalNumber) {
-    if (runningChild > 0) ::kill(runningChild, SIGKILL);
-    ::signal(signalNumber, SIG_DFL);
-    ::raise(signalNumber);
-}
-
-std::string FolderOfPath(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-std::string Resolved(const std::string& path) {
+std::string OwnFolder() {
     char buffer[PATH_MAX];
-    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+    if (!::realpath("/proc/self/exe", buffer)) return {};
+    const std::string self = buffer;
+    return self.substr(0, self.rfind('/'));
 }
 
 }  // namespace
 
 std::string FindRealTool(const std::string& name) {
-    const std::string self = Resolved("/proc/self/exe");
-    const std::string ownFolder = FolderOfPath(self);
-    const char* path = std::getenv("PATH");
-    std::string folders = std::string(path ? path : "") + ":/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        const size_t end = folders.find(':', start);
-        const std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end == std::string::npos ? folders.size() + 1 : end + 1;
-        if (folder.empty()) continue;
-        const std::string candidate = folder + "/" + name;
-        if (::access(candidate.c_str(), X_OK) != 0) continue;
-        const std::string real = Resolved(candidate);
-        if (real.empty() || real == self || FolderOfPath(real) == ownFolder || Resolved(folder) == ownFolder) continue;
-        return candidate;
+    const std::string own = OwnFolder();
+    const std::string found = platform::FindProgram(name, own);
+    if (!found.empty()) return found;
+    // A PATH without the system folders still finds the Debian tools.
+    for (const char* folder : {"/usr/bin", "/bin"}) {
+        const std::string candidate = std::string(folder) + "/" + name;
+        if (folder != own && ::access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};
 }
 
-RunResult RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment,
-                  const std::function<void(const std::string&)>& onLine, int inputFd) {
+RunResult RunTool(const std::vector<std::string>& argv, const RunOptions& options,
+                  const std::function<void(const std::string&)>& onLine) {
     RunResult result;
-    int fds[2];
-    if (argv.empty() || ::pipe2(fds, O_CLOEXEC) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (inputFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, inputFd, 0);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    }
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-    for (const std::string& extra : extraEnvironment) environment.push_back(extra);
-    std::vector<char*> envp, args;
-    for (std::string& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argCopy = argv;
-    for (std::string& a : argCopy) args.push_back(a.data());
-    args.push_back(nullptr);
-
-    ::signal(SIGTERM, ForwardSignal);
-    ::signal(SIGINT, ForwardSignal);
-    pid_t child = -1;
-    const int error = ::posix_spawn(&child, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (inputFd >= 0) ::close(inputFd);
-    if (error != 0) {
-        ::close(fds[0]);
-        return result;
-    }
-    runningChild = child;
+    platform::ChildSpec spec;
+    spec.argv = argv;
+    spec.extraEnvironment = options.extraEnvironment;
+    spec.inputFd = options.inputFd;
+    spec.discardErrors = options.discardErrors;
+    platform::ChildProcess child;
+    if (!child.Start(spec)) return result;
     result.started = true;
-
-    LineSplitter splitter(1 << 16);
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (onLine) {
-            splitter.Feed(buffer, static_cast<size_t>(n), onLine);
-        } else {
-            result.output.append(buffer, static_cast<size_t>(n));
-        }
+    // No limits here: the program that started this tool kills the whole group when it must,
+    // and the real tool dies with this one.
+    if (onLine) {
+        PumpChildLines(child, platform::WaitLimits{}, 1 << 16, onLine);
+    } else {
+        PumpChild(child, platform::WaitLimits{}, [&](const char* data, size_t length) {
+            result.output.append(data, length);
+            return true;
+        });
     }
-    ::close(fds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    runningChild = -1;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const platform::ChildExit exit = child.Exit();
+    result.status = exit.signal != 0 ? 128 + exit.signal : exit.code;
     return result;
 }
 

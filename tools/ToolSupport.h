@@ -4,11 +4,12 @@
 #include <vector>
 
 // What the four tool programs share: finding the real Debian tool (never one of ours),
-// running it in our own process group, and passing its output on line by line.
+// running it through the program's own child process (its own group, killed with the tool
+// that started it), and passing its output on line by line.
 namespace tools {
 
-// Absolute path of the real program `name` on PATH, skipping the folder of this tool
-// (so a tool never runs itself); empty when there is none.
+// Absolute path of the real program `name` on PATH (or in /usr/bin, /bin), skipping the
+// folder of this tool, so a tool never runs itself; empty when there is none.
 std::string FindRealTool(const std::string& name);
 
 struct RunResult {
@@ -17,12 +18,20 @@ struct RunResult {
     std::string output;
 };
 
+struct RunOptions {
+    std::vector<std::string> extraEnvironment;  // "NAME=value"
+    // Standard input reads inputFd when it is given (handed to the child: closed here), else
+    // nothing.
+    int inputFd = -1;
+    // Standard error is thrown away: the output is then what the tool meant to print, which
+    // nothing else (a file name in an error message) can forge.
+    bool discardErrors = false;
+};
+
 // Runs argv with standard output and error merged. Each line (CR or LF ended) goes to
 // onLine when given; otherwise the output is collected into RunResult::output.
-// Standard input reads inputFd when it is given (handed to the child: closed here once the
-// child runs, so the child alone holds it), else nothing.
-RunResult RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment,
-                  const std::function<void(const std::string&)>& onLine, int inputFd = -1);
+RunResult RunTool(const std::vector<std::string>& argv, const RunOptions& options,
+                  const std::function<void(const std::string&)>& onLine);
 
 // Prints one line with a line feed in one write and flushes, so the reader sees it at once
 // and lines printed by two threads never mix.

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "platform/ChildProcess.h"
+#include "platform/ProgramSearch.h"
 #include "platform/CommandLine.h"
 #include "platform/TextCodec.h"
 #include "tests/support/FileText.h"
