@@ -102,10 +102,12 @@ Frame FrameFor(uint8_t videoFormat, uint8_t screenFormat) {
 std::wstring EncoderArguments(const SVDVDAuthorMovie& movie, const Frame& frame, const std::string& rateText,
                               uint8_t quality, const std::string& pipeName) {
     const Bands bands = BandsFor(movie, frame.height, frame.aspect);
-    // The path is quoted so that a '"' in a file name cannot end it early.
+    // The path is quoted so that a '"' in a file name cannot end it early; the pipe is
+    // quoted when its folder holds a blank.
     return L"-i " + platform::QuoteArgument(movie.fileName) + L" " +
            platform::Widen(frame.target + " " + " -b " + rateText + " -ab 320k" + ScalerText(quality) +
-                           SizeText(bands, frame.height, frame.aspectText) + " " + pipeName);
+                           SizeText(bands, frame.height, frame.aspectText) + " ") +
+           platform::QuoteArgumentIfNeeded(platform::Widen(pipeName));
 }
 
 std::wstring EncoderCommandLine(const std::wstring& toolFolder, const std::wstring& arguments) {

@@ -1,8 +1,10 @@
 #include "authoring/SVDVDAuthor.h"
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
+#include "authoring/CompilationFolder.h"
 #include "authoring/EncodingParameters.h"
 #include "platform/CommandLine.h"
 #include "platform/ExecutablePath.h"
@@ -17,6 +19,11 @@ std::wstring ExitText(const platform::ChildExit& exit) {
     return L"exit status " + std::to_wstring(exit.code);
 }
 
+// ": <why>" for a start that failed, when the system said why.
+std::wstring StartErrorOf(const platform::ChildExit& exit) {
+    return exit.startError == 0 ? std::wstring() : L": " + platform::Widen(std::strerror(exit.startError));
+}
+
 std::wstring LastLineOf(const std::deque<std::string>& tail) {
     if (tail.empty()) return L"";
     return L": " + platform::Widen(tail.back());
@@ -24,8 +31,22 @@ std::wstring LastLineOf(const std::deque<std::string>& tail) {
 
 std::wstring Quoted(const std::wstring& name) { return L"\"" + name + L"\""; }
 
+// Escapes what would end an XML attribute or start markup (a pipe folder may hold any byte).
+std::string XmlAttribute(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '"') out += "&quot;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
 std::wstring DurationText(float seconds) {
-    const long total = static_cast<long>(seconds);
+    // Any duration a probe can report stays printable.
+    const long total = seconds > 3.6e9f ? 3600000000L : static_cast<long>(seconds);
     const std::wstring minutes = std::to_wstring(total / 60 % 60), secs = std::to_wstring(total % 60);
     return std::to_wstring(total / 3600) + L":" + (minutes.size() < 2 ? L"0" : L"") + minutes + L":" +
            (secs.size() < 2 ? L"0" : L"") + secs;
@@ -40,30 +61,37 @@ SVDVDAuthor::~SVDVDAuthor() {
     ReleaseLastCompilation();
 }
 
-void SVDVDAuthor::Clear() {
+bool SVDVDAuthor::Clear() {
+    if (compiling) return false;
     movies.clear();
     movieProgress.clear();
+    return true;
 }
 
-void SVDVDAuthor::AddMovie(const std::wstring& path) {
+bool SVDVDAuthor::AddMovie(const std::wstring& path) {
+    if (compiling) return false;
     SVDVDAuthorMovie movie;
     movie.toolFolder = toolFolder;
-    movie.Probe(path);
+    movie.stop = stop;
+    movie.Probe(AbsolutePathOf(path));
     movies.push_back(movie);
     movieProgress.push_back(0.0f);
+    return true;
 }
 
-void SVDVDAuthor::RemoveMovie(size_t index) {
-    if (index >= movies.size()) return;
+bool SVDVDAuthor::RemoveMovie(size_t index) {
+    if (compiling || index >= movies.size()) return false;
     movies.erase(movies.begin() + static_cast<std::ptrdiff_t>(index));
     movieProgress.erase(movieProgress.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
 }
 
-void SVDVDAuthor::MoveMovie(size_t to, size_t from) {
-    if (from >= movies.size() || to >= movies.size()) return;
+bool SVDVDAuthor::MoveMovie(size_t to, size_t from) {
+    if (compiling || from >= movies.size() || to >= movies.size()) return false;
     const SVDVDAuthorMovie moved = movies[from];
     movies.erase(movies.begin() + static_cast<std::ptrdiff_t>(from));
     movies.insert(movies.begin() + static_cast<std::ptrdiff_t>(to), moved);
+    return true;
 }
 
 std::wstring SVDVDAuthor::GetMovieFileName(size_t index) const {
@@ -74,7 +102,7 @@ float SVDVDAuthor::GetTotalDuration() const { return encoding::TotalDuration(mov
 
 std::vector<std::string> SVDVDAuthor::DescriptionPieces(const std::vector<std::string>& streamNames) {
     std::vector<std::string> pieces = {"<dvdauthor><vmgm></vmgm><titleset><titles>", "<pgc>"};
-    for (const std::string& name : streamNames) pieces.push_back("<vob file=\"" + name + "\" />");
+    for (const std::string& name : streamNames) pieces.push_back("<vob file=\"" + XmlAttribute(name) + "\" />");
     pieces.push_back("<post>jump chapter 1;</post></pgc>");
     pieces.push_back("</titles></titleset></dvdauthor>");
     return pieces;
@@ -85,22 +113,29 @@ void SVDVDAuthor::Compile() {
     if (compiling) return;
     ReleaseLastCompilation();
     cancelled = false;
+    madeFolder = false;
+    {
+        std::lock_guard<std::mutex> lock(failureMutex);
+        streamFailure.clear();
+    }
+    // The tools run in their own folder: a relative folder would land there.
+    dvdFolder = AbsolutePathOf(dvdFolder);
 
     const uint8_t format = encoding::ResolveVideoFormat(videoFormat, movies);
     const uint8_t screen = encoding::ResolveScreenFormat(screenFormat, movies);
     const int64_t videoRate = encoding::VideoRate(encoding::TotalDuration(movies));
-    CreateFolders(dvdFolder);
     if (!CheckCanCompile(videoRate)) return;
+    std::vector<SVPipe*> relays;
+    if (!MakePipes(relays)) return;
     compiling = true;
 
-    std::vector<SVPipe*> relays;
-    for (size_t i = 0; i < movies.size(); ++i) {
-        auto* relay = new SVPipe;
-        relay->Start();
+    for (SVPipe* relay : relays) {
         streams.push_back({relay->input, relay->output});
-        relays.push_back(relay);
+        relay->onFailure = [this](const std::string& why) { OnStreamFailed(why); };
     }
+    // The jobs take their own copies of the pipe ends: a started relay may be gone any time.
     StartEncoders(relays, videoRate, format, screen);
+    for (SVPipe* relay : relays) relay->Start();
     StartAuthoringTool();
     WriteDescription();
 }
@@ -113,11 +148,42 @@ bool SVDVDAuthor::CheckCanCompile(int64_t videoRate) {
         problem = L"The videos are too long for one DVD (" + DurationText(GetTotalDuration()) + L" in all).";
     } else if (platform::PrivatePipeFolder().empty()) {
         problem = L"No private folder for the named pipes could be made.";
-    } else if (dvdFolder.empty() || !PathExists(dvdFolder)) {
-        problem = L"The working folder " + Quoted(dvdFolder) + L" could not be created.";
+    } else if (dvdFolder.empty()) {
+        problem = L"No working folder was given.";
+    } else if (PathExists(dvdFolder)) {
+        // Never written into: what is there is not ours to overwrite or to remove.
+        problem = L"The working folder " + Quoted(dvdFolder) + L" already exists.";
+    } else {
+        CreateFolders(dvdFolder);
+        madeFolder = PathExists(dvdFolder);
+        if (!madeFolder) problem = L"The working folder " + Quoted(dvdFolder) + L" could not be created.";
     }
     if (problem.empty()) return true;
     Report(0, problem);
+    return false;
+}
+
+bool SVDVDAuthor::MakePipes(std::vector<SVPipe*>& relays) {
+    auto channel = std::make_unique<SVPipeInOut>();
+    std::string problem = channel->Problem();
+    for (size_t i = 0; i < movies.size(); ++i) {
+        relays.push_back(new SVPipe);
+        if (problem.empty()) problem = relays.back()->Problem();
+    }
+    if (problem.empty()) {
+        descriptionChannel = std::move(channel);
+        return true;
+    }
+    // Not started, so still ours to delete, with whatever FIFO files were made.
+    channel->handle->Remove();
+    for (SVPipe* relay : relays) {
+        relay->input.handle->Remove();
+        relay->output.handle->Remove();
+        delete relay;
+    }
+    relays.clear();
+    RemoveUnfinishedFolder();
+    Report(0, L"The streams cannot be passed on: " + platform::Widen(problem) + L".");
     return false;
 }
 
@@ -143,9 +209,9 @@ void SVDVDAuthor::StartEncoders(const std::vector<SVPipe*>& relays, int64_t vide
 }
 
 void SVDVDAuthor::StartAuthoringTool() {
-    descriptionChannel = std::make_unique<SVPipeInOut>();
     authoringJob.program = platform::QuoteArgumentIfNeeded(WithTrailingBackslash(toolFolder) + L"dvdauthor.exe");
-    authoringJob.arguments = L"-o " + platform::QuoteArgument(dvdFolder) + L" -x " + platform::Widen(descriptionChannel->name);
+    authoringJob.arguments = L"-o " + platform::QuoteArgument(dvdFolder) + L" -x " +
+                             platform::QuoteArgumentIfNeeded(platform::Widen(descriptionChannel->name));
     authoringJob.owner = this;
     authoringJob.workingFolder = toolFolder;
     authoringJob.StartThread();
@@ -153,8 +219,9 @@ void SVDVDAuthor::StartAuthoringTool() {
 
 void SVDVDAuthor::WriteDescription() {
     SVPipeInOut& channel = *descriptionChannel;
-    // Returns false when the authoring tool ended without opening it.
-    if (channel.Connect()) {
+    // Ends when the tool opens it, when the tool has ended without opening it (the channel
+    // is then abandoned), or when the program is stopping.
+    if (channel.Connect([this] { return stop && stop->Requested(); })) {
         std::vector<std::string> names;
         for (const Stream& stream : streams) names.push_back(stream.output.name);
         for (const std::string& piece : DescriptionPieces(names)) {
@@ -175,16 +242,27 @@ void SVDVDAuthor::Cancel() {
     authoringJob.Terminate();
 }
 
+void SVDVDAuthor::OnStreamFailed(const std::string& why) {
+    {
+        std::lock_guard<std::mutex> lock(failureMutex);
+        if (!streamFailure.empty()) return;
+        streamFailure = platform::Widen(why);
+    }
+    for (Stream& stream : streams) stream.output.Abandon();
+    for (auto& job : processes) job->Terminate();
+    authoringJob.Terminate();
+}
+
 void SVDVDAuthor::OnAuthoringEnded(int flag, const std::wstring& text) {
     // Whatever the tool did not open, nobody will: release Compile and the waiting relays.
-    if (descriptionChannel) {
-        descriptionChannel->Abandon();
-        descriptionChannel->handle->Remove();
-    }
+    if (descriptionChannel) descriptionChannel->Abandon();
     for (Stream& stream : streams) stream.output.Abandon();
     StopEncodersAfterAuthoring();
     ReleaseStreams();
     const std::wstring failure = cancelled ? std::wstring() : FailureText();
+    // The reason also goes to the lines, so that the log keeps it.
+    if (!failure.empty()) OnEncoderMessage(L"The compilation failed: " + failure);
+    if (cancelled || !failure.empty()) RemoveUnfinishedFolder();
     compiling = false;
     if (failure.empty()) {
         Report(flag, text);
@@ -226,18 +304,22 @@ void SVDVDAuthor::ReleaseStreams() {
 }
 
 std::wstring SVDVDAuthor::FailureText() {
+    {
+        std::lock_guard<std::mutex> lock(failureMutex);
+        if (!streamFailure.empty()) return L"A stream could not be passed on: " + streamFailure + L".";
+    }
     for (size_t i = 0; i < processes.size(); ++i) {
         SVFFMPEGProcess& job = *processes[i];
         if (!job.Reached()) continue;
         const platform::ChildExit exit = job.Outcome();
-        if (!exit.started) return L"The encoder could not be started for " + Quoted(movies[i].fileName) + L".";
+        if (!exit.started) return L"The encoder could not be started for " + Quoted(movies[i].fileName) + StartErrorOf(exit) + L".";
         if (!job.Terminated() && !exit.Succeeded()) {
             return L"Encoding " + Quoted(movies[i].fileName) + L" failed (" + ExitText(exit) + L")" +
                    LastLineOf(job.OutputTail()) + L".";
         }
     }
     const platform::ChildExit tool = authoringJob.Outcome();
-    if (!tool.started) return L"The authoring tool could not be started: " + authoringJob.program + L".";
+    if (!tool.started) return L"The authoring tool could not be started: " + authoringJob.program + StartErrorOf(tool) + L".";
     if (!tool.Succeeded()) {
         return L"The authoring tool failed (" + ExitText(tool) + L")" + LastLineOf(authoringJob.OutputTail()) + L".";
     }
@@ -249,6 +331,15 @@ std::wstring SVDVDAuthor::FailureText() {
     const std::wstring menu = WithTrailingBackslash(dvdFolder) + L"VIDEO_TS/VIDEO_TS.IFO";
     if (!PathExists(menu)) return L"The DVD folder is not complete: " + menu + L" is missing.";
     return L"";
+}
+
+void SVDVDAuthor::RemoveUnfinishedFolder() {
+    if (!madeFolder) return;
+    madeFolder = false;
+    std::vector<std::wstring> inputs;
+    for (const SVDVDAuthorMovie& movie : movies) inputs.push_back(movie.fileName);
+    const FolderRemoval removal = RemoveCompilationFolder(dvdFolder, inputs);
+    OnEncoderMessage(removal.removed ? L"The unfinished folder " + dvdFolder + L" was removed." : removal.reason);
 }
 
 void SVDVDAuthor::Report(int flag, const std::wstring& text) {

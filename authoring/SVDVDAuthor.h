@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "authoring/SVDVDAuthorMovie.h"
+#include "platform/StopFlag.h"
 #include "process/Callbacks.h"
 #include "process/SVDVDAuthorEvents.h"
 #include "process/SVDVDProcess.h"
@@ -18,7 +19,9 @@
 // folder by one encoder job per video and one authoring-tool job, with every stream and the
 // disc description passed through named pipes. Each compilation ends with exactly one
 // report: onCancelled after a cancel, else onFinished with flag 1 for a complete folder
-// and flag 0 with a text that says what failed.
+// and flag 0 with a text that says what failed. A compilation writes only into a folder it
+// makes itself, and removes that folder again when it fails or is cancelled, so nothing
+// half-made is ever left to burn.
 class SVDVDAuthor : public SVNode, public SVDVDAuthorEvents {
 public:
     SVDVDAuthor();
@@ -27,13 +30,17 @@ public:
     SVDVDAuthor(const SVDVDAuthor&) = delete;
     SVDVDAuthor& operator=(const SVDVDAuthor&) = delete;
 
-    virtual void Clear();
-    // Probes the file on this thread and appends it whatever the probe found.
-    virtual void AddMovie(const std::wstring& path);
-    virtual void RemoveMovie(size_t index);
-    virtual void MoveMovie(size_t to, size_t from);
+    // The list edits change nothing and return false while a compilation runs: its jobs
+    // hold the movie records.
+    virtual bool Clear();
+    // Probes the file on this thread and appends it whatever the probe found. A relative
+    // path is taken against the current folder.
+    virtual bool AddMovie(const std::wstring& path);
+    virtual bool RemoveMovie(size_t index);
+    virtual bool MoveMovie(size_t to, size_t from);
     // Returns once the description has been handed to the authoring tool (or the tool
-    // has ended without reading it); the rest runs on the jobs' threads.
+    // has ended without reading it, or the stop flag was raised); the rest runs on the jobs'
+    // threads. dvdFolder must not exist yet: an existing folder is refused.
     virtual void Compile();
     virtual void Cancel();
     void OnAuthoringEnded(int flag, const std::wstring& text) override;
@@ -42,6 +49,7 @@ public:
     SVDVDAuthorMovie& GetMovie(size_t index) { return movies[index]; }
     const SVDVDAuthorMovie& GetMovie(size_t index) const { return movies[index]; }
     float GetTotalDuration() const;
+    bool Compiling() const { return compiling; }
     void OnMovieProgress(SVDVDAuthorMovie* movie, float seconds) override;
     void OnEncoderMessage(const std::wstring& text) override;
     void OnMovieEncoded(SVDVDAuthorMovie* movie) override;
@@ -65,6 +73,8 @@ public:
     TextCallback onMessage = nullptr;
     // Where the encoder and the authoring tool live: the program's own folder.
     std::wstring toolFolder;
+    // Raised when the program is ending: a probe or the wait for the authoring tool ends.
+    const platform::StopFlag* stop = nullptr;
 
     // How long encoders still running when the authoring tool has ended may take to end
     // by themselves before they are stopped (their exit status decides the report).
@@ -81,18 +91,28 @@ private:
     void ReleaseLastCompilation();
     // False (after reporting why) when the compilation cannot start at all.
     bool CheckCanCompile(int64_t videoRate);
+    // Makes the relays and the description channel; false (after reporting why) when a
+    // named pipe cannot be made.
+    bool MakePipes(std::vector<SVPipe*>& relays);
     void StartEncoders(const std::vector<SVPipe*>& relays, int64_t videoRate, uint8_t resolvedFormat,
                        uint8_t resolvedScreen);
     void StartAuthoringTool();
     void WriteDescription();
+    // A relay could not open its pipes: nothing can flow, so every tool is stopped.
+    void OnStreamFailed(const std::string& why);
     void StopEncodersAfterAuthoring();
     void ReleaseStreams();
     std::wstring FailureText();
+    void RemoveUnfinishedFolder();
     void Report(int flag, const std::wstring& text);
     void PublishProgress();
 
     std::vector<Stream> streams;
     std::unique_ptr<SVPipeInOut> descriptionChannel;
+    // The compilation made dvdFolder, so it may remove it again.
+    bool madeFolder = false;
+    std::mutex failureMutex;
+    std::wstring streamFailure;
     // Encoder threads store and sum progress under it, so sums are never torn and
     // reach onProgress in the order they were made.
     std::mutex progressMutex;

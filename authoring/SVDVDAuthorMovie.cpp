@@ -1,9 +1,5 @@
 #include "authoring/SVDVDAuthorMovie.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -12,6 +8,7 @@
 #include "platform/CommandLine.h"
 #include "platform/ExecutablePath.h"
 #include "platform/TextCodec.h"
+#include "process/ChildOutput.h"
 #include "settings/PathHelpers.h"
 
 namespace {
@@ -102,27 +99,33 @@ void SVDVDAuthorMovie::FixAspectRatio() {
 
 void SVDVDAuthorMovie::Probe(const std::wstring& path) {
     fileName = path;
+    probeOutcome = ProbeOutcome::notRun;
+    probeStartError = 0;
     const std::wstring commandLine =
         platform::QuoteArgumentIfNeeded(WithTrailingBackslash(toolFolder) + L"ffmpeg") + L" -i " + platform::QuoteArgument(path);
     platform::ChildProcess child;
-    if (!child.Start(commandLine, toolFolder)) return;
+    if (!child.Start(commandLine, toolFolder)) {
+        probeOutcome = ProbeOutcome::notStarted;
+        probeStartError = child.Exit().startError;
+        return;
+    }
 
     // Output is read while the encoder runs (so a chatty one cannot fill the pipe and
     // stall), until the end marker or the end of the output, within the probe's time.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeMilliseconds);
     readingProbe = true;
     pendingLine.clear();
-    char buffer[4096];
-    while (readingProbe) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd watch{child.OutputFd(), POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&watch, 1, static_cast<int>(left.count())) <= 0) break;
-        const ssize_t n = ::read(child.OutputFd(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        SplitBlock(buffer, static_cast<size_t>(n));
-    }
+    const platform::PumpEnd end = PumpChild(
+        child, platform::WaitLimits::Of(stop, std::chrono::milliseconds(kProbeMilliseconds)),
+        [this](const char* data, size_t length) {
+            SplitBlock(data, length);
+            return readingProbe;
+        });
     readingProbe = false;
+    probeOutcome = end == platform::PumpEnd::stopped    ? ProbeOutcome::stopped
+                   : end == platform::PumpEnd::timedOut ? ProbeOutcome::timedOut
+                                                        : ProbeOutcome::read;
+    // A probe stopped half-way proves nothing about the file.
+    if (probeOutcome == ProbeOutcome::stopped) Reset();
     FixAspectRatio();
     // The destructor ends an encoder that is still running and reaps it.
 }

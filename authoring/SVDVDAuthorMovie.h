@@ -2,7 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/StopFlag.h"
 #include "process/SVNode.h"
+
+// How the last probe ran: the encoder read the file (whatever it found), could not be
+// started (probeStartError says why), or was cut short by the stop request or the time.
+enum class ProbeOutcome { notRun, read, notStarted, stopped, timedOut };
 
 // One input video: its path, what the encoder's information mode reported about it, and
 // the lines shown to the user. A duration not above 0 marks an invalid video file.
@@ -23,6 +28,9 @@ public:
     void FixAspectRatio();
 
     std::wstring toolFolder;  // where the encoder lives; the program's own folder by default
+    const platform::StopFlag* stop = nullptr;  // ends a probe early when raised
+    ProbeOutcome probeOutcome = ProbeOutcome::notRun;
+    int probeStartError = 0;
     std::wstring fileName;
     double duration = 0;
     int width = 0;

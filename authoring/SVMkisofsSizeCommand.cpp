@@ -33,7 +33,8 @@ int32_t SVMkisofsSizeCommand::ParseImageSize(const std::vector<std::string>& lin
 }
 
 int32_t SVMkisofsSizeCommand::GetImageSize(const std::wstring& dvdFolder) {
-    commandLine = CommandLine(toolFolder, dvdFolder);
+    if (timeout.count() <= 0) timeout = kTimeout;
+    commandLine = CommandLine(toolFolder, AbsolutePathOf(dvdFolder));
     return ParseImageSize(Run());
 }
 

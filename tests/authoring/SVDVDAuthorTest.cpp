@@ -359,7 +359,7 @@ TEST_F(CompileTest, FailuresEndWithFlagZeroAndSayWhy) {
     } cases[] = {
         {"a corrupt file", {good, platform::Widen(bad)}, {}, L"Encoding \"" + platform::Widen(bad) + L"\" failed (exit status"},
         {"a missing tools folder", {good}, {{"-", ""}}, L"The authoring tool could not be started: "},
-        {"an encoder that cannot start", {good}, {{"dvdauthor", ""}}, L"The encoder could not be started for \"" + good + L"\"."},
+        {"an encoder that cannot start", {good}, {{"dvdauthor", ""}}, L"The encoder could not be started for \"" + good + L"\": No such file or directory."},
         {"an encoder that dies",
          {good},
          {{"dvdauthor", ""}, {"ffmpeg", "printf 'frame=1 time=0.5 x\\r'; head -c 100000 /dev/zero > \"$NF\"; kill -9 $$"}},

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The folder a compilation is written into, and the one rule for every deletion the program
+// makes on a user's behalf (an existing folder replaced, the folder removed after a burn,
+// an unfinished compilation cleared away).
+
+// The folder name for a compilation whose first video is videoPath: the video's name without
+// its extension, or "DVD" when that names no folder of its own (empty, ".", "..", or with a
+// separator), so that the folder can never be the working folder or its parent.
+std::wstring CompilationFolderName(const std::wstring& videoPath);
+// The working folder, '/', and that name.
+std::wstring CompilationFolderFor(const std::wstring& workingFolder, const std::wstring& firstVideo);
+
+// Why the folder must be kept, or "" when it may be deleted: it must hold nothing but what a
+// compilation makes (AUDIO_TS and VIDEO_TS with DVD-Video files, the authoring tool's hidden
+// temporary folder), and must neither be nor lie above any of the paths in keep (the input
+// videos, the settings, the log). A folder that does not exist needs no reason.
+std::wstring WhyFolderIsKept(const std::wstring& folder, const std::vector<std::wstring>& keep);
+
+struct FolderRemoval {
+    bool removed = false;  // the folder is gone (or was never there)
+    std::wstring reason;   // why it was kept, for the user
+};
+
+// Deletes the folder with everything in it when WhyFolderIsKept allows it.
+FolderRemoval RemoveCompilationFolder(const std::wstring& folder, const std::vector<std::wstring>& keep);
