@@ -6,16 +6,18 @@
 #include "process/SVPipe.h"
 
 // The asynchronous runs of a blank and a burn, each on a thread of its own. Their end is
-// judged by the recorder's exit status: finishedHook gets 1 and "" when it succeeded, else
-// 0 and its last line, so a failed write is never reported as a finished one.
+// judged by the tools' exit statuses: finishedHook gets 1 and "" when the run succeeded,
+// else 0 and why, so a failed write is never reported as a finished one.
 
-// Runs a recorder command; `afterRun` runs on the worker before the hook is called.
-// Returns once the recorder runs or could not be started.
-void StartRecorderRun(const SVBurner& burner, const std::wstring& command, const std::wstring& prefix,
-                      std::function<void()> afterRun);
+// Runs a recorder command; returns once the recorder runs or could not be started.
+void StartRecorderRun(const SVBurner& burner, const std::wstring& command, const std::wstring& prefix);
 
-// Starts the image maker into the relay's input, then the recorder from its output. When
-// the image maker ends without having delivered (it could not start, or stopped early),
-// the recorder sees the end of its input; when the recorder ends, whatever waits on the
-// relay is released, and the hook comes once the image maker has ended as well.
-void StartBurnRuns(const SVBurner& burner, SVPipe* relay, const std::wstring& imageCommand, const std::wstring& writeCommand);
+// Starts the relay, the image maker into its input, then the recorder from its output, and
+// returns once both run. A burn succeeds only when the image maker and the recorder both
+// succeeded and the recorder took the whole image (trackBytes). When the image maker ends
+// without having delivered, the recorder sees the end of its input; when the recorder ends,
+// the image maker is stopped. The burner's stop flag ends a burn only while nothing has
+// reached the recorder yet (a disc is never left half-written by it). The hook comes once
+// both tools and the relay have ended. The relay must be Ready; it is owned from here on.
+void StartBurnRuns(const SVBurner& burner, SVPipe* relay, int64_t trackBytes, const std::wstring& imageCommand,
+                   const std::wstring& writeCommand);

@@ -6,11 +6,16 @@ SVBurner::SVBurner(const SVBurner& other)
       displayName(other.displayName),
       driveLetter(other.driveLetter),
       speeds(other.speeds),
-      speed(other.speed) {}
+      speed(other.speed) {
+    stop = other.stop;
+    timeout = other.timeout;
+}
 
 SVBurner& SVBurner::operator=(const SVBurner& other) {
     if (this == &other) return *this;
     toolFolder = other.toolFolder;
+    stop = other.stop;
+    timeout = other.timeout;
     address = other.address;
     displayName = other.displayName;
     driveLetter = other.driveLetter;

@@ -13,7 +13,8 @@ class SVBurner : public SVCommandLineProcess {
 public:
     SVBurner() = default;
     explicit SVBurner(std::wstring toolFolder) : SVCommandLineProcess(std::move(toolFolder)) {}
-    // A copy starts without hooks; an assignment takes them along.
+    // A copy starts without hooks; an assignment takes them along. Both keep the stop flag
+    // and the time-out of the queries.
     SVBurner(const SVBurner& other);
     SVBurner& operator=(const SVBurner& other);
 

@@ -15,6 +15,15 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 std::wstring W(const std::string& text) { return platform::Widen(text); }
 
+// Sectors of 2048 bytes in bytes; a count too large for 64 bits stays at the end of the range,
+// as a stream read of the product would.
+int64_t SectorsInBytes(int64_t sectors) {
+    constexpr int64_t limit = std::numeric_limits<int64_t>::max() / 2048;
+    if (sectors > limit) return std::numeric_limits<int64_t>::max();
+    if (sectors < -limit) return std::numeric_limits<int64_t>::min();
+    return sectors * 2048;
+}
+
 }  // namespace
 
 std::wstring SVCDRecord::ToolPath(const std::wstring& toolFolder, const std::wstring& fileName) {
@@ -22,6 +31,7 @@ std::wstring SVCDRecord::ToolPath(const std::wstring& toolFolder, const std::wst
 }
 
 void SVCDRecord::Scan() {
+    timeout = kQueryTimeout;
     commandLine = ToolPath(toolFolder, L"cdrecord") + L" -scanbus";
     burners = ParseScanOutput(Run());
     for (size_t i = 0; i < burners.size();) {
@@ -80,6 +90,8 @@ void SVCDRecord::ParseScanLine(const std::string& line, std::vector<SVBurner>& l
         }
     }
     SVBurner burner(toolFolder);
+    burner.stop = stop;
+    burner.timeout = kQueryTimeout;
     burner.address = address;
     burner.driveLetter = letter;
     burner.displayName = (letter.empty() ? "" : "[" + letter + "] ") + vendor + " " + product;
@@ -106,6 +118,7 @@ std::vector<SVBurnerSpeed> SVCDRecord::ParseSpeeds(const std::vector<std::string
 bool SVCDRecord::ReadCapabilities(SVBurner& burner) {
     for (SVBurner& entry : burners) {
         if (entry.address != burner.address) continue;
+        timeout = kQueryTimeout;
         commandLine = ToolPath(toolFolder, L"cdrecord") + L" -prcap -v dev=" + W(entry.address);
         entry.speeds = ParseSpeeds(Run());
         burner = entry;
@@ -122,7 +135,7 @@ SVMedia SVCDRecord::ParseMedium(const std::vector<std::string>& lines) {
         if (Contains(line, "disk status:")) media.blank = !Contains(line, "complete");
         if (Contains(line, "Mounted media type:")) media.mediaType = line.size() > 26 ? line.substr(26) : std::string();
         if (Contains(line, "phys size:...")) {
-            media.physicalSize = line.size() > 13 ? platform::ExtractInteger(line.substr(13)) * 2048 : 0;
+            media.physicalSize = line.size() > 13 ? SectorsInBytes(platform::ExtractInteger(line.substr(13))) : 0;
         }
     }
     media.discPresent = media.mediaType.empty() ? 0 : 1;
@@ -130,6 +143,7 @@ SVMedia SVCDRecord::ParseMedium(const std::vector<std::string>& lines) {
 }
 
 SVMedia SVCDRecord::Inspect(SVBurner& burner) {
+    if (burner.timeout.count() <= 0) burner.timeout = kQueryTimeout;
     burner.commandLine = ToolPath(burner.toolFolder, L"cdrecord.exe") + L" -v -minfo -dev=" + W(burner.address);
     // Each line reaches the hook as it arrives; the burner's own runner settings come back after.
     const std::wstring prefix = burner.linePrefix;
@@ -143,6 +157,7 @@ SVMedia SVCDRecord::Inspect(SVBurner& burner) {
 }
 
 void SVCDRecord::Eject(const SVBurner& burner) {
+    timeout = kQueryTimeout;
     commandLine = ToolPath(burner.toolFolder, L"cdrecord") + L" -dev " + W(burner.address) + L" -eject";
     Run();
 }
@@ -151,26 +166,43 @@ std::wstring SVCDRecord::ImageCommand(const std::wstring& toolFolder, const std:
                                       const std::wstring& dvdFolder) {
     // The label is one quoted argument: blanks stay inside it and it can never add options.
     const std::wstring labelPart = label.empty() ? L"" : L" -V " + platform::QuoteArgument(label);
-    return ToolPath(toolFolder, L"mkisofs.exe") + labelPart + L" -dvd-video -o " + W(pipe) + L"  " +
-           platform::QuoteArgument(dvdFolder);
+    return ToolPath(toolFolder, L"mkisofs.exe") + labelPart + L" -dvd-video -o " + platform::QuoteArgumentIfNeeded(W(pipe)) +
+           L"  " + platform::QuoteArgument(dvdFolder);
 }
 
 std::wstring SVCDRecord::WriteCommand(const SVBurner& burner, int32_t sectors, const std::string& pipe) {
     return ToolPath(burner.toolFolder, L"cdrecord.exe") + L" -tsize=" + std::to_wstring(sectors) + L"s -v speed=" +
-           std::to_wstring(burner.speed) + L" gracetime=0 dev=" + W(burner.address) + L" " + W(pipe);
+           std::to_wstring(burner.speed) + L" gracetime=0 dev=" + W(burner.address) + L" " + platform::QuoteArgumentIfNeeded(W(pipe));
 }
 
 void SVCDRecord::Blank(const SVBurner& burner) {
     StartRecorderRun(burner, ToolPath(burner.toolFolder, L"cdrecord.exe") + L" gracetime=0 blank=fast -force dev=" + W(burner.address),
-                     L"", nullptr);
+                     L"");
 }
 
-void SVCDRecord::Burn(const SVBurner& burner, const std::wstring& dvdFolder, const std::wstring& label) {
+void SVCDRecord::Burn(const SVBurner& burner, const std::wstring& folder, const std::wstring& label) {
+    // The tools run in the caller's folder today, but every path handed to them is absolute.
+    const std::wstring dvdFolder = AbsolutePathOf(folder);
     SVCommandLineProcess reset(burner.toolFolder);
+    reset.stop = burner.stop;
+    reset.timeout = kQueryTimeout;
     reset.RunSync(ToolPath(burner.toolFolder, L"cdrecord.exe") + L" -reset dev=" + W(burner.address));
-    const int32_t sectors = SVMkisofsSizeCommand::GetImageSize(burner.toolFolder, dvdFolder);
+    SVMkisofsSizeCommand size(burner.toolFolder);
+    size.stop = burner.stop;
+    const int32_t sectors = size.GetImageSize(dvdFolder);
+    if (burner.stop && burner.stop->Requested()) {
+        if (burner.finishedHook) burner.finishedHook(0, L"The burn was stopped before anything was written.");
+        return;
+    }
     auto* relay = new SVPipe;
-    relay->Start();
-    StartBurnRuns(burner, relay, ImageCommand(burner.toolFolder, label, relay->input.name, dvdFolder),
+    if (!relay->Ready()) {
+        const std::wstring why = L"The image cannot be passed on: " + platform::Widen(relay->Problem()) + L".";
+        relay->input.handle->Remove();
+        relay->output.handle->Remove();
+        delete relay;
+        if (burner.finishedHook) burner.finishedHook(0, why);
+        return;
+    }
+    StartBurnRuns(burner, relay, int64_t{sectors} * 2048, ImageCommand(burner.toolFolder, label, relay->input.name, dvdFolder),
                   WriteCommand(burner, sectors, relay->output.name));
 }

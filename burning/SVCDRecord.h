@@ -23,8 +23,9 @@ public:
     // the end: 1 when the recorder succeeded, else 0 with its last line.
     void Blank(const SVBurner& burner);
     // Resets the device, measures the folder's image, and streams the image maker into the
-    // recorder; returns once both run. finishedHook reports the end as for Blank, after the
-    // image maker has ended too.
+    // recorder; returns once both run. finishedHook reports the end: 1 only when both tools
+    // succeeded and the recorder took the whole image, else 0 and why. The burner's stop flag
+    // ends the queries and a burn that has not written anything yet.
     void Burn(const SVBurner& burner, const std::wstring& dvdFolder, const std::wstring& label);
 
     // The entry at index, or null when there is none (no burner found, a stale setting).
@@ -45,4 +46,7 @@ public:
     static std::wstring WriteCommand(const SVBurner& burner, int32_t sectors, const std::string& pipe);
 
     std::vector<SVBurner> burners;
+
+    // How long a query of a drive may take: a real drive may need a minute to spin up.
+    static constexpr std::chrono::milliseconds kQueryTimeout{120000};
 };

@@ -149,17 +149,26 @@ int Write(Drive& drive, const RecorderCommand& command) {
     if (command.tsizeSectors == 0) return Fail("cdrecord: -tsize=0s: the track has no size, nothing was written", 1);
     const std::string xorrecord = Real("xorrecord");
     if (xorrecord.empty()) return Fail("cdrecord: xorrecord is not installed", 127);
-    std::string device = drive.device;
-    int64_t capacity = -1;
     if (drive.virtualDrive) {
         const std::string refusal = WriteRefusal(*drive.virtualDrive, command.tsizeSectors);
         if (!refusal.empty()) return Fail("cdrecord: " + refusal, kMediumProblem);
+    }
+    const int track = ::open(command.track.c_str(), O_RDONLY | O_CLOEXEC);
+    if (track < 0) return Fail("cdrecord: cannot open the track " + command.track, 1);
+    // Nothing touches the disc before the image has begun to arrive: a burn given up before
+    // then leaves the disc as it was.
+    const std::string head = ReadFirstBlock(track, 1 << 16);
+    if (head.empty()) {
+        ::close(track);
+        return Fail("cdrecord: premature end of the track: no data arrived, the disc was not touched", 1);
+    }
+    std::string device = drive.device;
+    int64_t capacity = -1;
+    if (drive.virtualDrive) {
         if (!EmptyImage(drive.virtualDrive->image)) return Fail("cdrecord: cannot write the image " + drive.virtualDrive->image, 1);
         device = "stdio:" + drive.virtualDrive->image;
         capacity = drive.virtualDrive->medium.sectors * 2048;
     }
-    const int track = ::open(command.track.c_str(), O_RDONLY | O_CLOEXEC);
-    if (track < 0) return Fail("cdrecord: cannot open the track " + command.track, 1);
     int toWriter[2];
     if (::pipe2(toWriter, O_CLOEXEC) != 0) return Fail("cdrecord: cannot make a pipe", 1);
 
@@ -167,14 +176,17 @@ int Write(Drive& drive, const RecorderCommand& command) {
     PrintLine("Starting to write DVD at speed " + std::to_string(command.speed) + " on dev=" + command.address);
     TrackFeedResult feed;
     std::thread feeder([&] {
-        feed = FeedTrack(track, toWriter[1], tsizeBytes, capacity,
-                         [&](int64_t bytes) { PrintLine(TrackLine(bytes, tsizeBytes >= 0 ? tsizeBytes : bytes)); });
+        feed = FeedTrack(
+            track, toWriter[1], tsizeBytes, capacity,
+            [&](int64_t bytes) { PrintLine(TrackLine(bytes, tsizeBytes >= 0 ? tsizeBytes : bytes)); }, head);
         ::close(toWriter[1]);
         ::close(track);
         if (feed.ok) PrintLine("Fixating...");
     });
-    const RunResult run = RunTool(WriteCommand(xorrecord, device, command.speed, command.tsizeSectors), {},
-                                  [](const std::string& line) { PrintLine(line); }, toWriter[0]);
+    RunOptions options;
+    options.inputFd = toWriter[0];
+    const RunResult run = RunTool(WriteCommand(xorrecord, device, command.speed, command.tsizeSectors), options,
+                                  [](const std::string& line) { PrintLine(line); });
     feeder.join();
 
     const bool ok = run.started && run.status == 0 && feed.ok;
@@ -202,6 +214,15 @@ int main(int argc, char** argv) {
     if (command->run == RecorderRun::scanBus) return ScanBus();
     auto drive = FindDrive(command->address);
     if (!drive) return Fail("cdrecord: No such device: dev=" + command->address, kNoDevice);
+    std::optional<VirtualDriveLock> lock;
+    const bool changesMedium = command->run == RecorderRun::write || command->run == RecorderRun::fastBlank;
+    if (changesMedium && drive->virtualDrive) {
+        lock.emplace(drive->virtualDrive->file);
+        if (!lock->Held()) return Fail("cdrecord: cannot lock the virtual drive " + drive->virtualDrive->file, kMediumProblem);
+        // What the recorder before this one left on the medium.
+        drive = FindDrive(command->address);
+        if (!drive) return Fail("cdrecord: No such device: dev=" + command->address, kNoDevice);
+    }
     switch (command->run) {
         case RecorderRun::capabilities:
             return Capabilities(*drive);

@@ -145,6 +145,9 @@ TEST(MediumParsing, SubstringAndColumnRules) {
         {"status incomplete", {"disk status:              incomplete/appendable"}, "", false, false, 0},
         {"no status line", {"phys size:...   1000"}, "", false, false, 2048000},
         {"beyond 32 bits", {"phys size:...   2500000"}, "", false, false, 5120000000},
+        {"beyond 64 bits as bytes", {"phys size:...   9007199254740992"}, "", false, false, INT64_MAX},
+        {"beyond 64 bits as sectors", {"phys size:...   99999999999999999999999"}, "", false, false, INT64_MAX},
+        {"negative", {"phys size:...   -99999999999999999999"}, "", false, false, INT64_MIN},
         {"type with trailing blanks", {type + "DVD-RW  "}, "DVD-RW  ", false, false, 0},
         {"type line too short", {"Mounted media type:"}, "", false, false, 0},
         {"later erasable line wins", {"Disk Is erasable", "Disk Is not erasable"}, "", false, false, 0},
@@ -344,12 +347,20 @@ TEST_F(VirtualBurnTest, FailedBurnsEndAndSayWhy) {
     Drive("small", "9,0,0", "DVD-R", "empty", 50);
     Drive("written", "9,1,0", "DVD-R", "complete", 2298496, std::string(2048, 'w'));
     Drive("fine", "9,2,0", "DVD-R", "empty", 2298496);
+    Drive("fresh", "9,3,0", "DVD-R", "empty", 2298496);
     // Tools folders with the real recorder and an image maker that is missing, or that
     // answers the size query and then delivers nothing or only part of the image.
     auto tools = [&](const std::string& name, const std::string& imageScript) {
         const std::string folder = temp / name;
         std::filesystem::create_directories(folder);
-        std::filesystem::create_symlink(BinFolder() + "/cdrecord", folder + "/cdrecord");
+        if (name == "lazy") {
+            // Answers every query as the real recorder does, and "writes" by ending at once.
+            WriteFileBytes(folder + "/cdrecord", "#!/bin/sh\ncase \"$1\" in -tsize=*) exit 0;; esac\nexec '" + BinFolder() +
+                                                     "/cdrecord' \"$@\"\n");
+            std::filesystem::permissions(folder + "/cdrecord", std::filesystem::perms::owner_all);
+        } else {
+            std::filesystem::create_symlink(BinFolder() + "/cdrecord", folder + "/cdrecord");
+        }
         if (!imageScript.empty()) {
             WriteFileBytes(folder + "/mkisofs", "#!/bin/sh\ncase \"$*\" in *-print-size*) echo 'Total extents scheduled to be written = 1000';;\n*) " +
                                                     imageScript + ";; esac\n");
@@ -366,9 +377,14 @@ TEST_F(VirtualBurnTest, FailedBurnsEndAndSayWhy) {
         {"a disc too small", "9,0,0", BinFolder(), "Data does not fit on current disk"},
         {"a written DVD-R", "9,1,0", BinFolder(), "not blank"},
         {"no image maker", "9,2,0", tools("none", ""), "the track has no size"},
-        {"an image maker that delivers nothing", "9,2,0", tools("nothing", "exit 1"), "premature end of the track after 0 of"},
+        {"an image maker that delivers nothing", "9,2,0", tools("nothing", "exit 1"), "no data arrived, the disc was not touched"},
         {"an image maker that stops early", "9,2,0", tools("early", "head -c 100000 /dev/zero > \"$5\"; exit 1"),
          "premature end of the track after 100000 of"},
+        {"an image maker that fails after its last byte", "9,3,0",
+         tools("late", "head -c 2048000 /dev/zero > \"$5\"; echo 'genisoimage: read error'; exit 1"),
+         "The image maker failed: genisoimage: read error"},
+        {"a recorder that ends well without reading", "9,3,0", tools("lazy", "head -c 2048000 /dev/zero > \"$5\""),
+         "The disc recorder took 0 of the 2048000 bytes of the image."},
     };
     for (const auto& c : cases) {
         Hooks::Get().Reset();
