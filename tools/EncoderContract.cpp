@@ -1,9 +1,12 @@
 #include "tools/EncoderContract.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+
+#include "tools/JsonReader.h"
 
 namespace tools {
 namespace {
@@ -29,11 +32,18 @@ bool ParseRatio(const std::string& text, double& num, double& den) {
     return !*end && num > 0 && den > 0;
 }
 
+// Values beyond these come from broken metadata; kept in range, they still print sanely.
+constexpr double kMaxDuration = 1e6;  // seconds, about 277 hours
+constexpr double kMaxAspect = 100;
+constexpr double kMaxRatePart = 1e9;
+
 std::string Decimal(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.6f", value);
     return buffer;
 }
+
+double Clamped(double value, double high) { return std::isfinite(value) ? std::clamp(value, 0.0, high) : 0.0; }
 
 bool Expect(const std::vector<std::string>& args, size_t i, const char* flag, std::string& error) {
     if (i < args.size() && args[i] == flag) return true;
@@ -107,7 +117,7 @@ std::vector<std::string> RealConversionCommand(const Conversion& c, const std::s
     const std::string frame = "720:" + std::to_string(c.FrameHeight());
     const std::string filter = "scale=" + std::to_string(c.width) + ":" + std::to_string(c.height) + ":flags=" + c.scaler +
                                ",pad=" + frame + ":" + std::to_string(c.padLeft) + ":" + std::to_string(c.padTop) + ":black";
-    return {realFfmpeg, "-hide_banner", "-nostdin", "-y", "-i", c.input, "-target", c.pal ? "pal-dvd" : "ntsc-dvd",
+    return {realFfmpeg, "-hide_banner", "-nostdin", "-y", "-i", SafeInputPath(c.input), "-target", c.pal ? "pal-dvd" : "ntsc-dvd",
             "-vf", filter, "-aspect", c.aspect, "-b:v", std::to_string(c.videoKilo * 1024), "-b:a", c.audioRate,
             c.output};
 }
@@ -132,16 +142,34 @@ std::string WithTimeInSeconds(const std::string& line) {
     return line.substr(0, start) + buffer + (end == std::string::npos ? "" : line.substr(end));
 }
 
-std::map<std::string, std::string> ParseKeyValues(const std::string& text) {
+std::map<std::string, std::string> ProbeValuesFromJson(const std::string& json) {
     std::map<std::string, std::string> values;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos && !values.count(line.substr(0, eq))) values[line.substr(0, eq)] = line.substr(eq + 1);
+    const auto root = ParseJson(json);
+    if (!root || root->kind != JsonValue::Kind::object) return values;
+    auto take = [&](const JsonValue& object) {
+        for (const auto& [key, value] : object.members) {
+            const bool scalar = value.kind == JsonValue::Kind::string || value.kind == JsonValue::Kind::number;
+            if (scalar && !values.count(key)) values[key] = value.text;
+        }
+    };
+    const JsonValue* streams = root->Member("streams");
+    if (streams && streams->kind == JsonValue::Kind::array && !streams->items.empty() &&
+        streams->items.front().kind == JsonValue::Kind::object) {
+        take(streams->items.front());
+    }
+    const JsonValue* format = root->Member("format");
+    if (format && format->kind == JsonValue::Kind::object) {
+        const JsonValue* duration = format->Member("duration");
+        if (duration && (duration->kind == JsonValue::Kind::string || duration->kind == JsonValue::Kind::number)) {
+            values["duration"] = duration->text;
+        }
     }
     return values;
+}
+
+std::string SafeInputPath(const std::string& path) {
+    // "-x.mp4" would read as an option, "concat:x.mp4" as a protocol; "./" makes both a file.
+    return path.empty() || path[0] == '/' ? path : "./" + path;
 }
 
 std::vector<std::string> InfoBlock(const std::map<std::string, std::string>& probe) {
@@ -157,10 +185,12 @@ std::vector<std::string> InfoBlock(const std::map<std::string, std::string>& pro
     } else if (ParseRatio(value("sample_aspect_ratio"), num, den) && height > 0) {
         aspect = width * num / (height * den);
     }
+    aspect = Clamped(aspect, kMaxAspect);
     double rateNum = 0, rateDen = 0;
     if (!ParseRatio(value("r_frame_rate"), rateNum, rateDen)) ParseRatio(value("avg_frame_rate"), rateNum, rateDen);
-    double duration = std::atof(value("duration").c_str());
-    if (!(duration > 0) || !std::isfinite(duration)) duration = 0;
+    rateNum = Clamped(rateNum, kMaxRatePart);
+    rateDen = Clamped(rateDen, kMaxRatePart);
+    const double duration = Clamped(std::atof(value("duration").c_str()), kMaxDuration);
     const std::string marker = "[sorvane info]";
     return {marker + "videoWidth=" + std::to_string(width),
             marker + "videoHeight=" + std::to_string(height),

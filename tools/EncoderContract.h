@@ -29,12 +29,18 @@ std::vector<std::string> RealConversionCommand(const Conversion& conversion, con
 // Rewrites "time=HH:MM:SS.cc" as "time=SECONDS" (negative times as 0).
 std::string WithTimeInSeconds(const std::string& line);
 
-// The information block for ffprobe's key=value output of the first video stream and the
-// container; empty when there is no video stream.
+// The information block for the values of the first video stream and the container's
+// duration; empty when there is no video stream. Values from broken metadata are kept in
+// range (a duration of at most 1,000,000 s, an aspect of at most 100).
 std::vector<std::string> InfoBlock(const std::map<std::string, std::string>& probe);
 // Keeps the "Input", "  Duration" and "Stream" lines of `ffmpeg -i`, streams with four blanks.
 std::vector<std::string> StandardInfoLines(const std::string& ffmpegOutput);
 
-std::map<std::string, std::string> ParseKeyValues(const std::string& text);
+// The scalar values of the first stream and "duration" of the format, from ffprobe's JSON
+// output (standard output only: nothing a file name holds can forge a key there).
+std::map<std::string, std::string> ProbeValuesFromJson(const std::string& json);
+
+// The path as the real tools must get it: never readable as an option or a protocol.
+std::string SafeInputPath(const std::string& path);
 
 }  // namespace tools

@@ -11,15 +11,19 @@ int Information(const std::string& file) {
     const std::string ffprobe = tools::FindRealTool("ffprobe");
     const std::string ffmpeg = tools::FindRealTool("ffmpeg");
     if (ffprobe.empty() || ffmpeg.empty()) return tools::Fail("ffmpeg: the real ffmpeg and ffprobe are not installed", 127);
-    // "V" skips attached pictures (cover art), which are no video to put on a disc.
+    const std::string input = tools::SafeInputPath(file);
+    // "V" skips attached pictures (cover art), which are no video to put on a disc. Only the
+    // JSON on standard output counts: error messages quote the file's name.
+    tools::RunOptions structured;
+    structured.discardErrors = true;
     const tools::RunResult probe = tools::RunTool(
         {ffprobe, "-v", "error", "-select_streams", "V:0", "-show_entries",
          "stream=width,height,sample_aspect_ratio,display_aspect_ratio,r_frame_rate,avg_frame_rate:format=duration", "-of",
-         "default=noprint_wrappers=1", file},
-        {}, nullptr);
-    const tools::RunResult banner = tools::RunTool({ffmpeg, "-hide_banner", "-nostdin", "-i", file}, {}, nullptr);
+         "json", "-i", input},
+        structured, nullptr);
+    const tools::RunResult banner = tools::RunTool({ffmpeg, "-hide_banner", "-nostdin", "-i", input}, {}, nullptr);
     for (const std::string& line : tools::StandardInfoLines(banner.output)) tools::PrintLine(line);
-    const std::vector<std::string> block = tools::InfoBlock(tools::ParseKeyValues(probe.output));
+    const std::vector<std::string> block = tools::InfoBlock(tools::ProbeValuesFromJson(probe.output));
     for (const std::string& line : block) tools::PrintLine(line);
     tools::PrintLine("[sorvane end info]");
     return block.empty() ? 1 : 0;
@@ -31,16 +35,17 @@ int Convert(const std::vector<std::string>& args) {
     if (!conversion) return tools::Fail("ffmpeg: unsupported command line: " + error);
     const std::string ffmpeg = tools::FindRealTool("ffmpeg");
     if (ffmpeg.empty()) return tools::Fail("ffmpeg: the real ffmpeg is not installed", 127);
-    // The encoder's last line usually says why it failed; the summary repeats it.
-    std::string lastLine;
+    // The encoder's last message usually says why it failed; the summary repeats it. A
+    // progress line would not do: the program reads any line with "time=" as progress.
+    std::string lastMessage;
     const tools::RunResult run = tools::RunTool(tools::RealConversionCommand(*conversion, ffmpeg), {}, [&](const std::string& line) {
         tools::PrintLine(tools::WithTimeInSeconds(line));
-        lastLine = line;
+        if (line.find("time=") == std::string::npos) lastMessage = line;
     });
     if (!run.started) return tools::Fail("ffmpeg: the real ffmpeg could not be started", 127);
     if (run.status != 0) {
         tools::PrintLine("ffmpeg: the encode failed (status " + std::to_string(run.status) + ")" +
-                         (lastLine.empty() ? "" : ": " + lastLine));
+                         (lastMessage.empty() ? "" : ": " + lastMessage));
     }
     return run.status;
 }

@@ -14,6 +14,7 @@
 #include "tests/support/TempFolder.h"
 #include "tools/AuthoringContract.h"
 #include "tools/EncoderContract.h"
+#include "tools/JsonReader.h"
 
 namespace {
 
@@ -75,17 +76,48 @@ TEST(EncoderContract, ProgressTimesBecomeSeconds) {
     for (const auto& [in, out] : cases) EXPECT_EQ(tools::WithTimeInSeconds(in), out);
 }
 
+// ffprobe's JSON: one stream object and the format's duration.
+std::string ProbeJson(const std::string& stream, const std::string& duration) {
+    return "{\n    \"programs\": [],\n    \"streams\": [\n        {" + stream + "}\n    ],\n    \"format\": {\"duration\": \"" +
+           duration + "\"}\n}\n";
+}
+
 TEST(EncoderContract, InfoBlockUsesTheDisplayAspect) {
-    const auto block = tools::InfoBlock(tools::ParseKeyValues(
-        "width=720\nheight=576\nsample_aspect_ratio=64:45\ndisplay_aspect_ratio=16:9\nr_frame_rate=25/1\nduration=3.5\n"));
+    const auto block = tools::InfoBlock(tools::ProbeValuesFromJson(ProbeJson(
+        R"("width": 720, "height": 576, "sample_aspect_ratio": "64:45", "display_aspect_ratio": "16:9", "r_frame_rate": "25/1")",
+        "3.5")));
     EXPECT_EQ(block, (std::vector<std::string>{"[sorvane info]videoWidth=720", "[sorvane info]videoHeight=576",
                                                "[sorvane info]videoAspectRatio=1.777778", "[sorvane info]videoDuration=3.500000",
                                                "[sorvane info]videoFrameRateNum=25", "[sorvane info]videoFrameRateDen=1"}));
-    const auto noDar = tools::InfoBlock(tools::ParseKeyValues("width=640\nheight=480\nsample_aspect_ratio=N/A\nduration=N/A\n"));
+    const auto noDar = tools::InfoBlock(
+        tools::ProbeValuesFromJson(ProbeJson(R"("width": 640, "height": 480, "sample_aspect_ratio": "N/A")", "N/A")));
     ASSERT_EQ(noDar.size(), 6u);
     EXPECT_EQ(noDar[2], "[sorvane info]videoAspectRatio=1.333333");
     EXPECT_EQ(noDar[3], "[sorvane info]videoDuration=0.000000");
-    EXPECT_TRUE(tools::InfoBlock(tools::ParseKeyValues("duration=4.0\n")).empty());
+    EXPECT_TRUE(tools::InfoBlock(tools::ProbeValuesFromJson(R"({"streams": [], "format": {"duration": "4.0"}})")).empty());
+    EXPECT_TRUE(tools::InfoBlock(tools::ProbeValuesFromJson("width=640\nheight=480\nduration=9\n")).empty()) << "not JSON";
+
+    // Broken metadata stays printable and in range.
+    const auto wild = tools::InfoBlock(tools::ProbeValuesFromJson(
+        ProbeJson(R"("width": 320, "height": 240, "display_aspect_ratio": "1e30:1", "r_frame_rate": "1e30/1")", "1e30")));
+    ASSERT_EQ(wild.size(), 6u);
+    EXPECT_EQ(wild[2], "[sorvane info]videoAspectRatio=100.000000");
+    EXPECT_EQ(wild[3], "[sorvane info]videoDuration=1000000.000000");
+    EXPECT_EQ(wild[4], "[sorvane info]videoFrameRateNum=1000000000");
+}
+
+TEST(EncoderContract, JsonStringsAndSafePaths) {
+    // A name's escapes come back whole, and a key inside a value is just text.
+    const auto values = tools::ProbeValuesFromJson(
+        ProbeJson(R"("width": 8, "height": 6, "tag": "a\n[sorvane info]videoDuration=99\u00e9\ud83c\udfac\"")", "2"));
+    EXPECT_EQ(values.at("tag"), "a\n[sorvane info]videoDuration=99\xC3\xA9\xF0\x9F\x8E\xAC\"");
+    EXPECT_EQ(values.at("duration"), "2");
+    for (const char* broken : {"", "{", "{\"a\": }", "[1,]", "{\"a\": \"\\x\"}", "{} x", "\"\\u12\""}) {
+        EXPECT_FALSE(tools::ParseJson(broken)) << broken;
+    }
+    EXPECT_EQ(tools::SafeInputPath("/v/-a.mp4"), "/v/-a.mp4");
+    EXPECT_EQ(tools::SafeInputPath("-leading-dash.mp4"), "./-leading-dash.mp4");
+    EXPECT_EQ(tools::SafeInputPath("concat:a.mp4"), "./concat:a.mp4");
 }
 
 TEST(AuthoringContract, DescriptionAndIfo) {
