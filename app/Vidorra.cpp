@@ -1,24 +1,57 @@
 #include "app/Vidorra.h"
 
-Vidorra::Vidorra() = default;
+Vidorra::Vidorra() {
+    author.stop = &stopFlag;
+    recorder.stop = &stopFlag;
+}
 
-void Vidorra::NewCompilation() {
-    author.Clear();
+bool Vidorra::NewCompilation() {
+    if (!author.Clear()) return false;
     discLabel.clear();
+    return true;
 }
 
-void Vidorra::AddMovie(std::wstring path) {
-    author.AddMovie(path);
+bool Vidorra::AddMovie(std::wstring path) {
+    if (!author.AddMovie(path)) return false;
     if (OnMovieAdded) OnMovieAdded();
+    return true;
 }
 
-void Vidorra::RemoveMovie(int index) {
-    if (index >= 0) author.RemoveMovie(static_cast<size_t>(index));
+bool Vidorra::RemoveMovie(int index) { return index >= 0 && author.RemoveMovie(static_cast<size_t>(index)); }
+
+bool Vidorra::MoveMovie(int to, int from) {
+    return to >= 0 && from >= 0 && author.MoveMovie(static_cast<size_t>(to), static_cast<size_t>(from));
 }
 
-void Vidorra::MoveMovie(int to, int from) {
-    if (to >= 0 && from >= 0) author.MoveMovie(static_cast<size_t>(to), static_cast<size_t>(from));
+platform::FileReadResult Vidorra::LoadSettings(std::wstring path) {
+    settingsPath = AbsolutePathOf(path);
+    return settings.Load(path);
 }
+
+bool Vidorra::SaveSettings(std::wstring path) {
+    settingsPath = AbsolutePathOf(path);
+    return settings.Save(path);
+}
+
+void Vidorra::ResetRecorder(const std::wstring& toolFolder) {
+    recorder = SVCDRecord(toolFolder);
+    recorder.stop = &stopFlag;
+}
+
+std::wstring Vidorra::CompilationFolder() const {
+    const std::wstring base = settings.workingFolder.empty() ? VidorraSetting::DefaultWorkingFolder() : settings.workingFolder;
+    return AbsolutePathOf(CompilationFolderFor(base, author.movies.empty() ? L"" : author.movies.front().fileName));
+}
+
+std::vector<std::wstring> Vidorra::KeptPaths() const {
+    std::vector<std::wstring> kept;
+    for (const SVDVDAuthorMovie& movie : author.movies) kept.push_back(movie.fileName);
+    kept.push_back(settingsPath.empty() ? VidorraSetting::DefaultPath() : settingsPath);
+    kept.push_back(log.Path());
+    return kept;
+}
+
+FolderRemoval Vidorra::RemoveWorkingFolder() const { return RemoveCompilationFolder(GetWorkingFolder(), KeptPaths()); }
 
 bool Vidorra::SelectedBurner(SVBurner& burner) const {
     const SVBurner* selected = recorder.BurnerAt(settings.burnerIndex);

@@ -2,11 +2,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "authoring/CompilationFolder.h"
 #include "authoring/SVDVDAuthor.h"
 #include "burning/SVCDRecord.h"
+#include "platform/StopFlag.h"
 #include "process/Callbacks.h"
 #include "process/SVLog.h"
+#include "settings/PathHelpers.h"
 #include "settings/VidorraSetting.h"
 #include "version/SVVersion.h"
 
@@ -21,9 +25,10 @@ public:
     Vidorra(const Vidorra&) = delete;
     Vidorra& operator=(const Vidorra&) = delete;
 
-    virtual void NewCompilation();
-    virtual void AddMovie(std::wstring path);
-    virtual void RemoveMovie(int index);
+    // The list edits change nothing and return false while a compilation runs.
+    virtual bool NewCompilation();
+    virtual bool AddMovie(std::wstring path);
+    virtual bool RemoveMovie(int index);
     // Inspects the medium in the selected burner and fast-blanks an erasable one that holds
     // data (never a DVD+RW); OnBlankFinished reports the end, at once when nothing is blanked.
     virtual void PrepareMedium();
@@ -31,18 +36,34 @@ public:
     virtual void StartBurn();
     // Stops a compilation; a blank or burn runs to its end.
     virtual void Cancel();
-    virtual void MoveMovie(int to, int from);
+    virtual bool MoveMovie(int to, int from);
 
     std::wstring GetMovieFileName(int index) const { return author.GetMovieFileName(static_cast<size_t>(index)); }
     SVDVDAuthorMovie& GetMovie(int index) { return author.GetMovie(static_cast<size_t>(index)); }
+    int MovieCount() const { return static_cast<int>(author.movies.size()); }
     float GetTotalDuration() const { return author.GetTotalDuration(); }
     bool IsEmpty() const { return GetTotalDuration() == 0.0f; }
-    void LoadSettings(std::wstring path) { settings.Load(path); }
-    void SaveSettings(std::wstring path) { settings.Save(path); }
-    void ResetRecorder(const std::wstring& toolFolder) { recorder = SVCDRecord(toolFolder); }
+    platform::FileReadResult LoadSettings(std::wstring path);
+    bool SaveSettings(std::wstring path);
+    void ResetRecorder(const std::wstring& toolFolder);
     std::wstring GetWorkingFolder() const { return author.dvdFolder; }
-    void SetWorkingFolder(const std::wstring& path) { author.dvdFolder = path; }
+    // A relative path is taken against the current folder now.
+    void SetWorkingFolder(const std::wstring& path) { author.dvdFolder = AbsolutePathOf(path); }
     void SetDiscLabel(const std::wstring& text) { discLabel = text; }
+
+    // The folder a compilation of the list goes into: the settings' working folder (its
+    // default when empty) and a name made from the first video.
+    std::wstring CompilationFolder() const;
+    // Deletes the working folder on the user's behalf, only when it holds nothing but what a
+    // compilation makes and nothing the program must keep (the videos, the settings, the log).
+    FolderRemoval RemoveWorkingFolder() const;
+    std::vector<std::wstring> KeptPaths() const;
+
+    // The program is ending (Ctrl-C, the window closing): every query, probe and wait for a
+    // tool ends soon; a compilation is still stopped with Cancel, and a write runs on. Safe to
+    // call from a signal handler.
+    void RequestStop() noexcept { stopFlag.Request(); }
+    bool StopRequested() const noexcept { return stopFlag.Requested(); }
 
     VidorraSetting settings;
     SVDVDAuthor author;
@@ -65,6 +86,9 @@ public:
 private:
     // A copy of the selected burner, or false when the setting points outside the list.
     bool SelectedBurner(SVBurner& burner) const;
+
+    platform::StopFlag stopFlag;
+    std::wstring settingsPath;
 };
 
 // The program's one application object (defined by the front ends that use it).

@@ -159,7 +159,7 @@ TEST_F(CliRun, ExitStatusesOfWhatCannotWork) {
     WriteFileBytes(work + "/keep.txt", "mine");
 
     EXPECT_EQ(Cli("compile " + Q(bad) + " --no-burn --folder " + Q(temp / "w1")), 4);
-    EXPECT_TRUE(Said("bad.avi: not a video file Vidorra can read."));
+    EXPECT_TRUE(Said("bad.avi: is not a video file Vidorra can read."));
     EXPECT_EQ(Cli("compile " + Q(clip) + " --burner 0 --folder " + Q(temp / "w2")), 3);
     EXPECT_TRUE(Said("Please insert a DVD disk."));
     EXPECT_EQ(Cli("compile " + Q(clip) + " --burner 7 --folder " + Q(temp / "w2")), 3);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "authoring/ProbeProblem.h"
 #include "platform/ExecutablePath.h"
 #include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
@@ -19,8 +20,14 @@ using std::chrono::milliseconds;
 void Say(const std::wstring& text) { std::fprintf(stderr, "%s\n", platform::Narrow(text).c_str()); }
 void Say(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
+bool Stopping(const Context& c) { return c.vidorra.StopRequested(); }
+
 void LoadSettings(Context& c) {
-    c.vidorra.LoadSettings(c.options.settingsFile ? *c.options.settingsFile : VidorraSetting::DefaultPath());
+    const std::wstring path = c.options.settingsFile ? *c.options.settingsFile : VidorraSetting::DefaultPath();
+    const platform::FileReadResult read = c.vidorra.LoadSettings(path);
+    // Only a regular file is read: a FIFO or a device would block or never end.
+    if (read == platform::FileReadResult::notRegular) Say(path + L" is not a regular file; the default settings are used.");
+    if (read == platform::FileReadResult::tooLarge) Say(path + L" is too large for a settings file; the default settings are used.");
     ApplyOptions(c.options, c.vidorra.settings);
     c.vidorra.ResetRecorder(platform::ExecutableFolder());
     CliEvents::Wire(c.vidorra);
@@ -30,11 +37,14 @@ void LoadSettings(Context& c) {
 CliEvent AwaitEnd(Context& c, CliEventKind end, CliProgress* progress, double total) {
     bool cancelSent = false;
     for (;;) {
-        if (c.interrupted && !cancelSent) {
+        if (Stopping(c) && !cancelSent) {
             c.vidorra.Cancel();
             cancelSent = true;
-            // A blank or a burn cannot be stopped without spoiling the disc.
-            if (end != CliEventKind::encodeFinished) Say("The disc is being written and cannot be stopped; waiting for the end.");
+            // Stopping a write half-way would spoil the disc.
+            if (end == CliEventKind::blankFinished) Say("The disc is being erased and cannot be stopped; waiting for the end.");
+            if (end == CliEventKind::burnFinished) {
+                Say("Stopping: the burn ends now if nothing was written yet, else once the disc is finished.");
+            }
         }
         CliEvent event;
         if (!CliEvents::Queue().Wait(event, milliseconds(100))) continue;
@@ -77,8 +87,9 @@ bool SelectBurner(Context& c, SVBurner& burner) {
 // The checks the wizard makes, without questions: an erase needs --erase. Gives the
 // selected burner and what is in it.
 int CheckDisc(Context& c, SVBurner& burner, SVMedia& media) {
-    if (!SelectBurner(c, burner)) return kDiscProblem;
+    if (!SelectBurner(c, burner)) return Stopping(c) ? kCancelled : kDiscProblem;
     media = c.vidorra.recorder.Inspect(burner);
+    if (Stopping(c)) return kCancelled;
     const MediumVerdict verdict = JudgeMedium(media);
     if (verdict == MediumVerdict::ready) return kOk;
     if (verdict == MediumVerdict::askErase && c.options.erase) return kOk;
@@ -87,10 +98,27 @@ int CheckDisc(Context& c, SVBurner& burner, SVMedia& media) {
     return kDiscProblem;
 }
 
+int Cancelled() {
+    std::printf("\n");
+    Say("Cancelled.");
+    return kCancelled;
+}
+
+// Deletes the working folder through the program's one guard; says why when it is kept.
+bool RemoveFolder(Context& c, const std::wstring& folder) {
+    c.vidorra.SetWorkingFolder(folder);
+    const FolderRemoval removal = c.vidorra.RemoveWorkingFolder();
+    if (!removal.removed) {
+        Say(removal.reason);
+        c.vidorra.log.Write(removal.reason);
+    }
+    return removal.removed;
+}
+
 int BurnFolder(Context& c, const std::wstring& folder, bool removeAfter) {
     SVBurner burner;
     SVMedia media;
-    if (const int status = CheckDisc(c, burner, media); status != kOk) return status;
+    if (const int status = CheckDisc(c, burner, media); status != kOk) return status == kCancelled ? Cancelled() : status;
     if (!FolderFits(FolderSize(folder), media)) {
         Say(std::wstring(kTooBigCaption) + L" " + kTooBigText);
         return kDiscProblem;
@@ -106,21 +134,43 @@ int BurnFolder(Context& c, const std::wstring& folder, bool removeAfter) {
     const CliEvent blank = AwaitEnd(c, CliEventKind::blankFinished, nullptr, 0);
     if (blank.flag == 0) {
         Say(L"Erasing the disc failed: " + blank.text);
+        c.vidorra.log.Write(L"Erasing the disc failed: " + blank.text);
         return kJobFailed;
     }
+    if (Stopping(c)) return Cancelled();
     CliProgress progress(stdout, c.terminal);
     progress.Start("Burning ");
     c.vidorra.StartBurn();
     const CliEvent burned = AwaitEnd(c, CliEventKind::burnFinished, &progress, 0);
     if (burned.flag == 0) {
         std::printf("\n");
+        c.vidorra.log.Write(L"The burn failed: " + burned.text);
+        if (Stopping(c)) {
+            Say(burned.text);
+            return Cancelled();
+        }
         Say(L"The burn failed: " + burned.text);
         return kJobFailed;
     }
     progress.Finish();
     if (c.vidorra.settings.eject) c.vidorra.recorder.Eject(burner);
-    if (removeAfter) DeleteFolder(folder);
+    if (removeAfter) RemoveFolder(c, folder);
     std::printf("Burned %s\n", platform::Narrow(folder).c_str());
+    return kOk;
+}
+
+// Adds every file; a file that is no video stops everything with the reason.
+int AddFiles(Context& c) {
+    Vidorra& v = c.vidorra;
+    for (const std::wstring& file : c.options.files) {
+        v.AddMovie(file);
+        if (Stopping(c)) return Cancelled();
+        const SVDVDAuthorMovie& movie = v.GetMovie(v.MovieCount() - 1);
+        if (ProbeProblemOf(movie) != ProbeProblem::none) {
+            Say(file + L": " + ProbeProblemText(movie) + L".");
+            return kBadFile;
+        }
+    }
     return kOk;
 }
 
@@ -143,46 +193,41 @@ int Compile(Context& c) {
     const bool burn = v.settings.burnEnabled;
     if (burn) {
         v.recorder.Scan();
+        if (Stopping(c)) return Cancelled();
         SVBurner burner;
         SVMedia media;
-        if (const int status = CheckDisc(c, burner, media); status != kOk) return status;
+        if (const int status = CheckDisc(c, burner, media); status != kOk) return status == kCancelled ? Cancelled() : status;
     }
     v.NewCompilation();
     if (c.options.label) v.SetDiscLabel(*c.options.label);
-    for (const std::wstring& file : c.options.files) {
-        v.AddMovie(file);
-        if (v.GetMovie(static_cast<int>(v.author.movies.size()) - 1).duration <= 0) {
-            Say(file + L": not a video file Vidorra can read.");
-            return kBadFile;
-        }
-    }
+    if (const int status = AddFiles(c); status != kOk) return status;
     // As the wizard does: a folder named after the first video inside the settings' working
     // folder, unless --folder names the folder itself.
-    const std::wstring base = v.settings.workingFolder.empty() ? VidorraSetting::DefaultWorkingFolder() : v.settings.workingFolder;
-    const std::wstring folder = c.options.workingFolder ? *c.options.workingFolder
-                                                        : WithTrailingBackslash(base) + BaseNameOf(c.options.files.front());
+    const std::wstring folder = AbsolutePathOf(c.options.workingFolder ? *c.options.workingFolder : v.CompilationFolder());
     if (PathExists(folder)) {
         if (!c.options.replace) {
             Say(L"The working folder " + folder + L" exists; pass --replace to delete it first.");
             return kFolderExists;
         }
-        DeleteFolder(folder);
+        if (!RemoveFolder(c, folder)) return kFolderExists;
     }
     v.SetWorkingFolder(folder);
-    v.log.Write(L"Compiling " + std::to_wstring(v.author.movies.size()) + L" videos into " + folder);
+    v.log.Write(L"Compiling " + std::to_wstring(v.MovieCount()) + L" videos into " + folder);
 
     CliProgress progress(stdout, c.terminal);
     progress.Start("Encoding");
     v.StartCompilation();
     const CliEvent end = AwaitEnd(c, CliEventKind::encodeFinished, &progress, v.GetTotalDuration());
+    const bool removed = !PathExists(folder);
     if (end.kind == CliEventKind::encodeCancelled) {
-        std::printf("\n");
-        Say("Cancelled.");
+        Cancelled();
+        if (removed) Say(L"The unfinished folder " + folder + L" was removed.");
         return kCancelled;
     }
     if (end.flag == 0) {
         std::printf("\n");
         Say(L"The compilation failed: " + end.text);
+        if (removed) Say(L"The unfinished folder " + folder + L" was removed.");
         return kJobFailed;
     }
     progress.Finish();
@@ -200,6 +245,7 @@ int Burn(Context& c) {
     }
     if (c.options.label) c.vidorra.SetDiscLabel(*c.options.label);
     c.vidorra.recorder.Scan();
+    if (Stopping(c)) return Cancelled();
     // A folder named by the user is only removed when asked for here.
     return BurnFolder(c, folder, c.options.removeFiles.value_or(false));
 }
@@ -209,11 +255,12 @@ int Info(Context& c) {
     int status = kOk;
     for (const std::wstring& file : c.options.files) {
         c.vidorra.AddMovie(file);
-        const SVDVDAuthorMovie& movie = c.vidorra.GetMovie(static_cast<int>(c.vidorra.author.movies.size()) - 1);
+        if (Stopping(c)) return Cancelled();
+        const SVDVDAuthorMovie& movie = c.vidorra.GetMovie(c.vidorra.MovieCount() - 1);
         std::printf("%s\n", platform::Narrow(file).c_str());
         for (const std::wstring& line : movie.infoLines) std::printf("  %s\n", platform::Narrow(line).c_str());
-        if (movie.duration <= 0) {
-            std::printf("  not a video file Vidorra can read\n");
+        if (ProbeProblemOf(movie) != ProbeProblem::none) {
+            std::printf("  %s\n", platform::Narrow(ProbeProblemText(movie)).c_str());
             status = kBadFile;
         }
     }
@@ -223,6 +270,7 @@ int Info(Context& c) {
 int Drives(Context& c) {
     LoadSettings(c);
     c.vidorra.recorder.Scan();
+    if (Stopping(c)) return Cancelled();
     const auto& burners = c.vidorra.recorder.burners;
     if (burners.empty()) std::printf("No burner found.\n");
     for (size_t i = 0; i < burners.size(); ++i) {
@@ -230,6 +278,7 @@ int Drives(Context& c) {
         std::string speeds;
         for (const SVBurnerSpeed& speed : burner.speeds) speeds += " " + std::to_string(speed.factor) + "x";
         const SVMedia media = c.vidorra.recorder.Inspect(burner);
+        if (Stopping(c)) return Cancelled();
         std::string disc = "no disc";
         if (media.discPresent) {
             char size[32];

@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 #include <vector>
 
 #include "app/Vidorra.h"
@@ -17,12 +16,12 @@ constexpr int kBadFile = 4;
 constexpr int kFolderExists = 5;
 constexpr int kCancelled = 130;
 
+// Ctrl-C and SIGTERM raise the application object's stop request: every query ends, a
+// compilation is cancelled, a burn stops only when nothing was written yet.
 struct Context {
     Vidorra& vidorra;
     const CliOptions& options;
     bool terminal = false;
-    // Set by Ctrl-C; the running compilation is then cancelled.
-    const std::atomic<bool>& interrupted;
 };
 
 int Compile(Context& context);

@@ -2,7 +2,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 
 #include "app/Vidorra.h"
@@ -11,10 +10,8 @@
 
 namespace {
 
-// Only a signal handler writes it.
-std::atomic<bool> interrupted{false};
-
-void OnInterrupt(int) { interrupted = true; }
+// An atomic store only: safe in a signal handler.
+void OnInterrupt(int) { theVidorra.RequestStop(); }
 
 }  // namespace
 
@@ -33,7 +30,7 @@ int main(int argc, char** argv) {
     action.sa_handler = OnInterrupt;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-    cli::Context context{theVidorra, *options, ::isatty(STDOUT_FILENO) == 1, interrupted};
+    cli::Context context{theVidorra, *options, ::isatty(STDOUT_FILENO) == 1};
     if (options->command == "compile") return cli::Compile(context);
     if (options->command == "burn") return cli::Burn(context);
     if (options->command == "info") return cli::Info(context);
