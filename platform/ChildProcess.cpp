@@ -55,6 +55,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) error = errno;
     // dup2 onto itself keeps close-on-exec: the three must stay open in any case.
     for (int standard = 0; standard < 3; ++standard) ::fcntl(standard, F_SETFD, 0);
+    // Nothing else reaches the tool, not even what this program inherited from its own parent.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     if (error == 0 && folder && ::chdir(folder) != 0) error = errno;
     if (error == 0) {
         ::execve(program, argv, envp);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Vidorra.h"
+#include "platform/Fifo.h"
 #include "ui/cli/CliCommands.h"
 #include "ui/cli/CliOptions.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         std::fputs(CliUsage().c_str(), stdout);
         return cli::kOk;
     }
+    // Made now, so that the pipe folders of earlier runs that were killed are cleared away.
+    platform::PrivatePipeFolder();
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigaction(SIGINT, &action, nullptr);
