@@ -321,6 +321,12 @@ TEST_F(CompileTest, CancelWhileTheSecondMovieIsEncoded) {
         return r.Ends() > 0 || (!r.progress.empty() && r.progress.back() > first + 0.1f);
     }));
     ASSERT_EQ(Reports::Get().Ends(), 0u) << "the long movie ended before it could be cancelled";
+    // The jobs hold the movie records: the list cannot change now.
+    EXPECT_FALSE(author.AddMovie(shortClip));
+    EXPECT_FALSE(author.RemoveMovie(0));
+    EXPECT_FALSE(author.MoveMovie(0, 1));
+    EXPECT_FALSE(author.Clear());
+    EXPECT_EQ(Names(author), (std::vector<std::wstring>{shortClip, longClip, shortClip}));
     const auto cancelledAt = std::chrono::steady_clock::now();
     author.Cancel();
     ASSERT_TRUE(Reports::Get().WaitEnded(20s));
@@ -331,6 +337,9 @@ TEST_F(CompileTest, CancelWhileTheSecondMovieIsEncoded) {
     EXPECT_TRUE(reports.finished.empty());
     // The second movie counts whole; the third, never reached, not at all.
     EXPECT_EQ(reports.progress.back(), first + second);
+    // Nothing half-made is left to burn.
+    EXPECT_FALSE(std::filesystem::exists(platform::Narrow(author.dvdFolder)));
+    EXPECT_EQ(reports.messages.back(), L"The unfinished folder " + author.dvdFolder + L" was removed.");
     ExpectNothingLeft();
 
     Wire(author);
@@ -406,6 +415,11 @@ TEST_F(CompileTest, FailuresEndWithFlagZeroAndSayWhy) {
         EXPECT_EQ(reports.finished[0].first, 0) << c.name;
         EXPECT_NE(reports.finished[0].second.find(c.expected), std::wstring::npos)
             << c.name << ": " << platform::Narrow(reports.finished[0].second);
+        // The reason reaches the lines (and so the log), and the unfinished folder is gone.
+        EXPECT_NE(std::find(reports.messages.begin(), reports.messages.end(), L"The compilation failed: " + reports.finished[0].second),
+                  reports.messages.end())
+            << c.name;
+        EXPECT_FALSE(std::filesystem::exists(platform::Narrow(author.dvdFolder))) << c.name;
         ExpectNothingLeft();
     }
 }
@@ -422,7 +436,10 @@ TEST(SVDVDAuthorCompile, RefusesBeforeStartingAnything) {
         {"no videos", {}, platform::Widen(temp / "a"), L"There are no videos to compile."},
         {"too long for the video rate", {36000, 36000}, platform::Widen(temp / "b"), L"The videos are too long for one DVD (20:00:00 in all)."},
         {"a folder that cannot be made", {10}, L"/proc/vidorra-cannot-be-made", L"The working folder \"/proc/vidorra-cannot-be-made\" could not be created."},
+        {"a folder that exists", {10}, platform::Widen(temp / "mine"), L"The working folder \"" + platform::Widen(temp / "mine") + L"\" already exists."},
     };
+    std::filesystem::create_directories(temp / "mine");
+    WriteFileBytes(temp / "mine/notes.txt", "precious");
     for (const auto& c : cases) {
         SVDVDAuthor author;
         Wire(author);
@@ -433,6 +450,40 @@ TEST(SVDVDAuthorCompile, RefusesBeforeStartingAnything) {
         EXPECT_TRUE(author.processes.empty()) << c.name;
         ExpectNothingLeft();
     }
+    EXPECT_EQ(ReadFileBytes(temp / "mine/notes.txt"), "precious") << "an existing folder is never written into";
+}
+
+// A Latin-1 file name (byte E9, no UTF-8), a relative video path, a relative working folder
+// and a pipe folder with a blank in its name: the disc still comes out where it was asked.
+TEST_F(CompileTest, LegacyNamesRelativePathsAndBlanksInThePipeFolder) {
+    const std::string run = temp / "run dir";
+    std::filesystem::create_directories(run);
+    ::chmod(run.c_str(), 0700);
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    // ctest runs every test in a process of its own, where the folder is made here.
+    if (platform::PrivatePipeFolder().find("run dir/") == std::string::npos) GTEST_SKIP() << "the pipe folder was made earlier";
+
+    const std::string latin1 = "caf\xE9.mp4";
+    ASSERT_TRUE(MakeClip(temp / latin1, {320, 240, "25", 1}));
+    const std::string old = std::filesystem::current_path();
+    ASSERT_EQ(::chdir(temp.path().c_str()), 0);
+    SVDVDAuthor author;
+    Wire(author);
+    author.AddMovie(platform::Widen(latin1));
+    author.dvdFolder = L"relative disc";
+    author.Compile();
+    const bool ended = Reports::Get().WaitEnded(60s);
+    ASSERT_EQ(::chdir(old.c_str()), 0);
+    ASSERT_TRUE(ended);
+
+    EXPECT_EQ(author.GetMovieFileName(0), platform::Widen(temp / latin1)) << "taken against the current folder";
+    EXPECT_GT(author.GetMovie(0).duration, 0.5);
+    EXPECT_EQ(platform::Narrow(author.GetMovieFileName(0)), temp / latin1) << "the bytes of the name come back exactly";
+    EXPECT_EQ(Reports::Get().finished, (std::vector<std::pair<int32_t, std::wstring>>{{1, L"Success"}}));
+    EXPECT_EQ(author.dvdFolder, platform::Widen(temp / "relative disc"));
+    EXPECT_EQ(ReadDvd(temp / "relative disc").chapterSeconds.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(BinFolder() + "/relative disc")) << "never in the tools folder";
+    ExpectNothingLeft();
 }
 
 }  // namespace

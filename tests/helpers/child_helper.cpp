@@ -10,6 +10,8 @@
 //   grandchild:PATH     start a child in the same group that writes its pid to PATH, then sleeps
 //   open:PATH           open PATH for reading and close it at once
 //   touch:PATH          create an empty file
+//   fds                 print the number of every descriptor it was given, one per line
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -114,6 +116,12 @@ int main(int argc, char** argv) {
             }
         } else if (verb == "open") {
             ::close(::open(rest.c_str(), O_RDONLY));
+        } else if (verb == "fds") {
+            DIR* dir = ::opendir("/proc/self/fd");
+            while (dirent* entry = dir ? ::readdir(dir) : nullptr) {
+                if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != ::dirfd(dir)) WriteAll(1, std::string(entry->d_name) + "\n");
+            }
+            if (dir) ::closedir(dir);
         } else if (verb == "touch") {
             ::close(::open(rest.c_str(), O_WRONLY | O_CREAT, 0600));
         } else {

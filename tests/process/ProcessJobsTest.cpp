@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
@@ -157,6 +159,31 @@ TEST(ChildProcess, KillAfterReapingSignalsNothing) {
     }
     other.Wait();
     EXPECT_TRUE(other.Exit().Succeeded());
+}
+
+// A child dies with the program that started it even when nothing kills it: a program
+// killed outright leaves no tool behind.
+TEST(ChildProcess, DiesWithTheProgramThatStartedIt) {
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // orphans come to this test
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        platform::ChildProcess child;
+        if (!child.Start(Helper() + Step("sleep:600000"), L"")) ::_exit(1);
+        const pid_t pid = child.Pid();
+        (void)!::write(report[1], &pid, sizeof pid);
+        ::_exit(0);  // no destructor runs: only the parent-death signal can end the child
+    }
+    ASSERT_GT(program, 0);
+    ::close(report[1]);
+    pid_t orphan = 0;
+    ASSERT_EQ(::read(report[0], &orphan, sizeof orphan), static_cast<ssize_t>(sizeof orphan));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WaitUntil([&] { return ::waitpid(orphan, &status, WNOHANG) == orphan; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
 class EncoderJobTest : public testing::Test {

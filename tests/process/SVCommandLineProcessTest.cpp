@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fcntl.h>
 
 #include <chrono>
+#include <filesystem>
+#include <set>
 #include <thread>
 
+#include "platform/Fifo.h"
+#include "platform/StopFlag.h"
 #include "process/LineSplitter.h"
 #include "process/SVCommandLineProcess.h"
+#include "process/SVLog.h"
 #include "tests/process/ProcessTestSupport.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
@@ -147,6 +156,71 @@ TEST_F(RunnerTest, RunAsyncOfMissingToolReturnsAtOnce) {
     EXPECT_EQ(record.finished.front().first, 0);
 }
 
+// A stop request or the deadline ends a run within moments, killing the child's whole
+// group; what it printed before is still delivered.
+TEST_F(RunnerTest, StopAndDeadlineEndARunAndKillItsGroup) {
+    TempFolder temp;
+    for (const bool byDeadline : {true, false}) {
+        const std::string pidFile = temp / (byDeadline ? "deadline.pid" : "stop.pid");
+        platform::StopFlag stop;
+        SVCommandLineProcess runner;
+        runner.commandLine = Helper() + Step("out:before\\n") + Step("grandchild:" + pidFile) + Step("sleep:600000");
+        if (byDeadline) runner.timeout = std::chrono::milliseconds(500);
+        runner.stop = &stop;
+        std::thread requester([&] {
+            if (byDeadline) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            stop.Request();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const Lines lines = runner.Run();
+        requester.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << byDeadline;
+        EXPECT_EQ(lines, Lines{"before"});
+        EXPECT_EQ(runner.LastRunTimedOut(), byDeadline);
+        EXPECT_EQ(runner.LastRunStopped(), !byDeadline);
+        EXPECT_EQ(runner.lastExit.signal, SIGKILL);
+        const pid_t grandchild = std::atoi(ReadFileBytes(pidFile).c_str());
+        ASSERT_GT(grandchild, 0);
+        EXPECT_TRUE(WaitUntil([&] { return ::kill(grandchild, 0) != 0; }, std::chrono::seconds(5))) << "the group is killed";
+    }
+}
+
+// The program's own descriptors (the log, a pipe end, the settings being read) never reach
+// a tool it starts.
+TEST_F(RunnerTest, ChildrenInheritNoDescriptor) {
+    auto openDescriptors = [] {
+        std::set<int> fds;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code gone;  // the listing's own descriptor is closed by now
+            if (std::filesystem::read_symlink(entry.path(), gone).string().rfind("/proc/", 0) != 0 && !gone) {
+                fds.insert(std::stoi(entry.path().filename()));
+            }
+        }
+        return fds;
+    };
+    const std::set<int> before = openDescriptors();
+    TempFolder temp;
+    SVLog log(platform::Widen(temp / "x.log"));
+    log.Write(L"open");
+    platform::FifoEnd reader(temp / "fifo", false);
+    ASSERT_TRUE(reader.Create());
+    ASSERT_TRUE(reader.Connect());
+    platform::ChildProcess sleeper;
+    ASSERT_TRUE(sleeper.Start(Helper() + Step("sleep:5000"), L""));
+    int checked = 0;
+    for (int fd : openDescriptors()) {
+        if (before.count(fd) || ::fcntl(fd, F_GETFD) < 0) continue;
+        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << "descriptor " << fd << " (" << std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)) << ")";
+        ++checked;
+    }
+    EXPECT_GE(checked, 3) << "the log, the FIFO and the child's output";
+    // And a tool gets only its three standard streams, whatever this program inherited.
+    SVCommandLineProcess runner;
+    runner.commandLine = Helper() + L" fds";
+    EXPECT_EQ(runner.Run(), (Lines{"0", "1", "2"}));
+}
+
 TEST_F(RunnerTest, CloneCopiesTheRunSettings) {
     SVCommandLineProcess runner(L"/tools");
     runner.commandLine = L"x";
@@ -160,6 +234,12 @@ TEST_F(RunnerTest, CloneCopiesTheRunSettings) {
     EXPECT_EQ(copy->onLine, runner.onLine);
     EXPECT_EQ(copy->onFinished, runner.onFinished);
     EXPECT_EQ(copy->startedEvent, nullptr);
+    platform::StopFlag stop;
+    runner.stop = &stop;
+    runner.timeout = std::chrono::milliseconds(1234);
+    copy.reset(runner.Clone());
+    EXPECT_EQ(copy->stop, &stop);
+    EXPECT_EQ(copy->timeout, std::chrono::milliseconds(1234));
 }
 
 }  // namespace

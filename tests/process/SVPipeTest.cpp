@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/ChildProcess.h"
@@ -11,6 +15,7 @@
 #include "process/SVCommandLineProcess.h"
 #include "process/SVPipe.h"
 #include "tests/process/ProcessTestSupport.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
@@ -156,6 +161,69 @@ TEST(FifoEnd, SeveralConnectsShareOneDescriptor) {
     producer.Finish();
     // Had the second Connect opened a writer of its own, this read would never end.
     EXPECT_EQ(consumer.Finish(), std::vector<std::string>{ReadLineFor(10)});
+}
+
+// A relay that cannot open a pipe says so through onFailure and ends, removing what it
+// made; its owner's copies stay valid (it used to free itself under the owner's feet).
+TEST(Relay, PipesThatCannotBeMadeOrOpenedAreReportedNotCrashed) {
+    auto* relay = new SVPipe;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string failure;
+    relay->onFailure = [&](const std::string& why) {
+        std::lock_guard<std::mutex> lock(mutex);
+        failure = why;
+        changed.notify_all();
+    };
+    const std::shared_ptr<SVPipe::Traffic> traffic = relay->traffic;
+    const std::string outputName = relay->output.name;
+    // Gone before the relay opens it: the open fails with "no such file".
+    relay->output.handle->Remove();
+    ASSERT_TRUE(relay->Start());
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return !failure.empty(); }));
+    EXPECT_NE(failure.find(outputName + " could not be opened"), std::string::npos) << failure;
+    EXPECT_TRUE(WaitUntil([&] { return traffic->ended.load(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(WaitUntil([] { return LeftoverPipes().empty(); }, std::chrono::seconds(5)));
+}
+
+// No wait on a FIFO needs a descriptor to be released: a stop request or Abandon ends it,
+// and an abandoned FIFO is gone, so no tool can block on it afterwards.
+TEST(FifoEnd, EveryWaitForAPeerCanBeReleased) {
+    SVPipeOut writer;
+    std::atomic<bool> stop{false};
+    std::thread waiter([&] { EXPECT_FALSE(writer.Connect([&] { return stop.load(); })); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop = true;
+    waiter.join();
+
+    std::thread abandoned([&] { EXPECT_FALSE(writer.Connect()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    writer.Abandon();
+    abandoned.join();
+    struct stat info;
+    EXPECT_NE(::stat(writer.name.c_str(), &info), 0) << "an abandoned FIFO is removed";
+    EXPECT_FALSE(writer.Connect()) << "and stays unusable";
+}
+
+// The folder of a program that was killed is removed when the next one makes its own.
+TEST(PipeFolders, ThoseOfProcessesThatAreGoneAreRemoved) {
+    TempFolder temp;
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string mine = temp / ("vidorra-pipes-" + std::to_string(::getpid()) + "-aaaaaa");
+    const std::string gone = temp / ("vidorra-pipes-" + std::to_string(dead) + "-bbbbbb");
+    const std::string other = temp / "vidorra-pipes-notapid";
+    for (const std::string& folder : {mine, gone, other}) ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    WriteFileBytes(gone + "/abc", "");
+    platform::RemoveStalePipeFolders(temp.path());
+    struct stat info;
+    EXPECT_EQ(::stat(mine.c_str(), &info), 0) << "this process lives";
+    EXPECT_NE(::stat(gone.c_str(), &info), 0) << "its process is gone";
+    EXPECT_EQ(::stat(other.c_str(), &info), 0) << "not one of ours";
+    EXPECT_NE(platform::PrivatePipeFolder().find("/vidorra-pipes-" + std::to_string(::getpid()) + "-"), std::string::npos);
 }
 
 // The description is written on the window thread: a reader that goes away must give a

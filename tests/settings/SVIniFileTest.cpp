@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/TextCodec.h"
@@ -72,6 +74,46 @@ TEST(SVIniFile, MissingFileFailsAndLeavesStoreEmpty) {
     EXPECT_FALSE(ini.Load(platform::Widen(temp / "missing.ini")));
     EXPECT_TRUE(ini.sections.empty());
     EXPECT_EQ(ini.GetSection(L"Any").GetValue(L"key"), L"");
+}
+
+// Only a regular file of a sane size is read: a FIFO or a device named as the settings
+// file would block or never end.
+TEST(SVIniFile, ReadsOnlyRegularFilesOfASaneSize) {
+    TempFolder temp;
+    ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0600), 0);
+    WriteFileBytes(temp / "huge.ini", "[S]\nk=" + std::string(SVIniFile::kMaxFileBytes, 'x') + "\n");
+    const struct {
+        std::string path;
+        platform::FileReadResult result;
+    } cases[] = {
+        {temp / "fifo", platform::FileReadResult::notRegular},
+        {"/dev/zero", platform::FileReadResult::notRegular},
+        {temp.path(), platform::FileReadResult::notRegular},
+        {temp / "huge.ini", platform::FileReadResult::tooLarge},
+        {temp / "missing.ini", platform::FileReadResult::missing},
+    };
+    for (const auto& c : cases) {
+        SVIniFile ini;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ini.Load(platform::Widen(c.path))) << c.path;
+        EXPECT_EQ(ini.lastRead, c.result) << c.path;
+        EXPECT_TRUE(ini.sections.empty()) << c.path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.path;
+    }
+}
+
+// A save never writes through a link planted where its temporary file might go.
+TEST(SVIniFile, SaveNeverFollowsAPlantedLink) {
+    TempFolder temp;
+    WriteFileBytes(temp / "victim", "keep me");
+    for (const char* planted : {"settings.ini.tmp", "settings.ini.saving", "settings.ini.tmp-XXXXXX"}) {
+        std::filesystem::create_symlink(temp / "victim", temp / planted);
+    }
+    SVIniFile ini;
+    ini.GetSection(L"Format").GetValue(L"quality") = L"1";
+    ASSERT_TRUE(ini.Save(platform::Widen(temp / "settings.ini")));
+    EXPECT_EQ(ReadFileBytes(temp / "victim"), "keep me");
+    EXPECT_EQ(ReadFileBytes(temp / "settings.ini"), "[Format]\nquality=1\n\n");
 }
 
 TEST(SVIniFile, SavesInNameOrderAndLoadsBackTheSame) {

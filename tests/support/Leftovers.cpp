@@ -1,5 +1,8 @@
 #include "tests/support/Leftovers.h"
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -34,4 +37,16 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+void AdoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
+bool NoChildLeft(std::chrono::milliseconds timeout) {
+    return WaitUntil(
+        [] {
+            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            return ChildPids().empty();
+        },
+        timeout);
 }

@@ -13,3 +13,10 @@ std::vector<pid_t> ChildPids();
 // Polls condition until it holds or the timeout has passed; what is left of a job (a
 // relay removing its FIFOs, a child being reaped) may take a moment after its report.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+// From now on processes orphaned below this test program become its children, so that a
+// tool left behind by a program that died shows up in ChildPids.
+void AdoptOrphans();
+// True when, within the timeout, every child of this test program has ended; the ended ones
+// are reaped.
+bool NoChildLeft(std::chrono::milliseconds timeout);

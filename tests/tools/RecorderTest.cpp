@@ -185,8 +185,8 @@ protected:
     std::string Status(const std::string& name) { return drives.Status(name); }
     // Writes `stream` through a FIFO, as the relay would hand it over.
     std::vector<std::string> WriteThroughFifo(const std::string& address, const std::string& stream, int64_t tsize,
-                                              platform::ChildExit& exit) {
-        const std::string fifo = temp / "track";
+                                              platform::ChildExit& exit, const std::string& fifoName = "track") {
+        const std::string fifo = temp / fifoName;
         ::unlink(fifo.c_str());
         EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         // A recorder that refuses never opens the track: the producer then gives up.
@@ -306,6 +306,35 @@ TEST_F(VirtualDriveTest, WriteDvdVideoStreamOntoBlankDvdR) {
     EXPECT_NE(exit.code, 0);
     EXPECT_NE(refused.back().find("not blank"), std::string::npos) << refused.back();
     EXPECT_EQ(ReadFileBytes(image), stream);
+}
+
+// Two recorders on one drive at once take turns: both succeed on a DVD+RW, the image is
+// one of the two streams whole, never a mix; and a link planted where a careless save
+// would write leads nowhere.
+TEST_F(VirtualDriveTest, TwoRecordersOnOneDriveTakeTurns) {
+    const std::string image = Drive("plusrw", "9,0,0", "DVD+RW", "empty", 2295104);
+    WriteFileBytes(temp / "victim", "keep me");
+    std::filesystem::create_symlink(temp / "victim", drives.folder + "/plusrw.ini.saving");
+    std::string streams[2];
+    for (int k = 0; k < 2; ++k) {
+        streams[k].resize(32 << 20);
+        for (size_t i = 0; i < streams[k].size(); ++i) streams[k][i] = static_cast<char>((i * (k + 3)) ^ (i >> 11));
+    }
+    platform::ChildExit exits[2];
+    std::vector<std::string> lines[2];
+    std::thread writers[2];
+    for (int k = 0; k < 2; ++k) {
+        writers[k] = std::thread([&, k] {
+            lines[k] = WriteThroughFifo("9,0,0", streams[k], (32 << 20) / 2048, exits[k], "track" + std::to_string(k));
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_TRUE(exits[0].Succeeded()) << testing::PrintToString(lines[0]);
+    EXPECT_TRUE(exits[1].Succeeded()) << testing::PrintToString(lines[1]);
+    const std::string written = ReadFileBytes(image);
+    EXPECT_TRUE(written == streams[0] || written == streams[1]) << "a mix of both streams";
+    EXPECT_EQ(Status("plusrw"), "complete");
+    EXPECT_EQ(ReadFileBytes(temp / "victim"), "keep me");
 }
 
 TEST_F(VirtualDriveTest, BlankingAndTheRefusals) {

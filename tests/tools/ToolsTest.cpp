@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -9,6 +11,7 @@
 #include "platform/CommandLine.h"
 #include "platform/TextCodec.h"
 #include "process/SVCommandLineProcess.h"
+#include "process/SVDVDProcess.h"
 #include "tests/support/Clips.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
@@ -193,6 +196,41 @@ TEST_F(ToolRuns, EncoderFailsLoudly) {
     EXPECT_NE(exit.code, 0);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("unsupported command line"), std::string::npos);
+
+    // A reader that leaves half-way: the encode fails after its progress lines, and the
+    // summary names the failure in a line the program takes as a message, not progress.
+    const std::string clip = temp / "five.mp4", fifo = temp / "leaves";
+    ASSERT_TRUE(MakeClip(clip, {320, 240, "25", 5}));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread reader([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        char buffer[65536];
+        (void)!::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+    });
+    const auto failed = RunLines(Tool("ffmpeg") + L" -i " + Q(clip) + L" -target pal-dvd  -b 4000k -ab 320k -sws_flags bicubic -s 720x576 "
+                                                   L"-padtop 0 -padbottom 0 -aspect 4:3  " + Q(fifo),
+                                 &exit);
+    reader.join();
+    EXPECT_NE(exit.code, 0);
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.back().rfind("ffmpeg: the encode failed (status ", 0), 0u) << failed.back();
+    EXPECT_EQ(failed.back().find("time="), std::string::npos) << failed.back();
+    EXPECT_LT(ParseEncodedTime(failed.back()), 0.0) << "a message for the log";
+}
+
+// A file whose name starts with a dash is still a file to the encoder tool.
+TEST_F(ToolRuns, EncoderReadsANameThatLooksLikeAnOption) {
+    ASSERT_TRUE(MakeClip(temp / "-leading-dash.mp4", {320, 240, "25", 1}));
+    platform::ChildProcess probe;
+    ASSERT_TRUE(probe.Start(Tool("ffmpeg") + L" -i -leading-dash.mp4", temp.wpath()));
+    std::string output;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(probe.OutputFd(), buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
+    probe.Wait();
+    EXPECT_TRUE(probe.Exit().Succeeded()) << output;
+    EXPECT_NE(output.find("[sorvane info]videoWidth=320\n"), std::string::npos) << output;
 }
 
 TEST_F(ToolRuns, EncoderIntoFifoIntoAuthoringToolGivesAPlayableFolder) {

@@ -6,15 +6,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "platform/ChildProcess.h"
 #include "platform/CommandLine.h"
+#include "platform/OutputPump.h"
 #include "platform/TextCodec.h"
 #include "process/SVCommandLineProcess.h"
 #include "tests/support/Clips.h"
 #include "tests/support/DvdReader.h"
 #include "tests/support/FileText.h"
+#include "tests/support/Leftovers.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualDrives.h"
 #include "ui/MediumChecks.h"
@@ -133,6 +137,10 @@ protected:
 
 TEST_F(CliRun, CompileAndBurnOntoABlankDvd) {
     const std::string image = drives.Add("r", "9,0,0", "DVD-R", "empty", 2298496);
+    // Every pipe path then holds a blank: the tools' command lines must keep it whole.
+    const std::string run = temp / "run dir";
+    std::filesystem::create_directories(run);
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     EXPECT_EQ(Cli("compile " + Q(clip) + " --folder " + Q(work) + " --label TRIP"), 0) << testing::PrintToString(all);
     const DvdLayout dvd = ReadDvd(image);
     EXPECT_EQ(dvd.discTitle, "TRIP") << dvd.output;
@@ -243,6 +251,311 @@ TEST_F(CliRun, InfoDrivesAndHelp) {
         EXPECT_TRUE(Said(documented)) << documented;
     }
     EXPECT_EQ(Cli("compile --tv secam x"), 2);
+}
+
+// A tools folder of a test's own: a copy of vidorra-cli (its tools are those beside its real
+// executable) with the four tools, each the real one or a stand-in script for what real
+// tools rarely do: hang, print garbage, end "well" without doing their work.
+class ToolsFolder {
+public:
+    ToolsFolder(const std::string& folder, const std::map<std::string, std::string>& standIns) : folder(folder) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(BinFolder() + "/vidorra-cli", Cli());
+        for (const char* tool : {"ffmpeg", "dvdauthor", "mkisofs", "cdrecord"}) {
+            const auto standIn = standIns.find(tool);
+            if (standIn == standIns.end()) {
+                std::filesystem::create_symlink(BinFolder() + "/" + tool, folder + "/" + tool);
+            } else if (!standIn->second.empty()) {
+                // REAL runs the real tool with the arguments.
+                const std::string real = "REAL() { exec '" + BinFolder() + "/" + tool + "' \"$@\"; }\n";
+                WriteFileBytes(folder + "/" + tool, "#!/bin/sh\n" + real + standIn->second + "\n");
+                std::filesystem::permissions(folder + "/" + tool, std::filesystem::perms::owner_all);
+            }
+        }
+    }
+    std::string Cli() const { return folder + "/vidorra-cli"; }
+
+    const std::string folder;
+};
+
+struct CliOutcome {
+    bool ended = false;
+    int code = -1;
+    int signal = 0;
+    std::string output;
+    // From the interrupt to the end, when one was sent.
+    std::chrono::milliseconds afterInterrupt{-1};
+};
+
+struct CliCall {
+    std::string cli;
+    std::vector<std::string> args;
+    std::string folder;                       // where it runs; the test's own when empty
+    std::vector<std::string> environment;     // "NAME=value"
+    std::function<bool(const std::string&)> interruptWhen;  // asked with the output so far
+    int signal = SIGINT;
+    std::chrono::seconds limit{90};
+};
+
+// Runs vidorra-cli as a user would and, when interruptWhen first says so, sends it the signal.
+CliOutcome RunCli(const CliCall& call) {
+    CliOutcome outcome;
+    platform::ChildSpec spec;
+    spec.argv = call.args;
+    spec.argv.insert(spec.argv.begin(), call.cli);
+    spec.workingFolder = call.folder;
+    spec.extraEnvironment = call.environment;
+    platform::ChildProcess cli;
+    if (!cli.Start(spec)) return outcome;
+    std::chrono::steady_clock::time_point interruptedAt{};
+    const auto deadline = std::chrono::steady_clock::now() + call.limit;
+    platform::WaitLimits limits;
+    limits.deadline = deadline;
+    // Looked at every few tens of milliseconds, with the output so far.
+    limits.stopWhen = [&] {
+        if (call.interruptWhen && interruptedAt == std::chrono::steady_clock::time_point{} && call.interruptWhen(outcome.output)) {
+            interruptedAt = std::chrono::steady_clock::now();
+            ::kill(cli.Pid(), call.signal);
+        }
+        return false;
+    };
+    platform::PumpOutput(cli.OutputFd(), limits, [&](const char* data, size_t length) {
+        outcome.output.append(data, length);
+        return true;
+    });
+    outcome.ended = cli.WaitFor(std::chrono::seconds(5));
+    if (interruptedAt != std::chrono::steady_clock::time_point{}) {
+        outcome.afterInterrupt =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - interruptedAt);
+    }
+    cli.Kill();
+    cli.Wait();
+    outcome.code = cli.Exit().code;
+    outcome.signal = cli.Exit().signal;
+    return outcome;
+}
+
+bool Has(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
+
+// Stuck, lying and garbage-printing tools at every stage: each run ends with the status and
+// the reason a user can act on, Ctrl-C ends it within seconds outside the write itself, and
+// nothing is left running, no FIFO and no half-made folder.
+TEST_F(CliRun, StuckAndBrokenToolsAtEveryStage) {
+    AdoptOrphans();
+    const std::string run = temp / "run";
+    std::filesystem::create_directories(run);
+    const std::string disc = temp / "disc";
+    ASSERT_TRUE(MakeDvdFolder(disc, 1));
+    const std::string marker = temp / "reached";
+    const std::string hang = "touch '" + marker + "'; exec sleep 600";
+    // The encoder's information mode has two arguments; its conversion mode nineteen.
+    const std::string infoMode = "[ $# -eq 2 ]";
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> standIns;
+        std::vector<std::string> args;  // after the command's own
+        bool interrupt;                 // Ctrl-C once the stand-in has been reached
+        int code;
+        std::string says;
+    } cases[] = {
+        {"the probe hangs", {{"ffmpeg", infoMode + " && { " + hang + "; }; REAL \"$@\""}}, {"compile", clip, "--no-burn"}, true, 130, "Cancelled."},
+        {"the drive scan hangs", {{"cdrecord", "[ \"$1\" = -scanbus ] && { " + hang + "; }; REAL \"$@\""}}, {"drives"}, true, 130, "Cancelled."},
+        {"the medium check hangs", {{"cdrecord", "[ \"$2\" = -minfo ] && { " + hang + "; }; REAL \"$@\""}}, {"compile", clip}, true, 130, "Cancelled."},
+        {"the size query hangs", {{"mkisofs", "case \"$*\" in *-print-size*) " + hang + ";; esac; REAL \"$@\""}}, {"burn", disc}, true, 130, "Cancelled."},
+        {"the authoring tool never opens its input", {{"dvdauthor", hang}}, {"compile", clip, "--no-burn"}, true, 130, "Cancelled."},
+        {"the image maker hangs", {{"mkisofs", "case \"$*\" in *-print-size*) REAL \"$@\";; esac; " + hang}}, {"burn", disc}, true, 130,
+         "The burn was stopped before anything was written."},
+        {"the probe prints garbage", {{"ffmpeg", infoMode + " && { head -c 3000 /dev/urandom; echo '[sorvane info]videoWidth=abc'; exit 0; }; REAL \"$@\""}},
+         {"compile", clip, "--no-burn"}, false, 4, "is not a video file Vidorra can read."},
+        {"the drive scan prints garbage", {{"cdrecord", "[ \"$1\" = -scanbus ] && { head -c 3000 /dev/urandom; exit 0; }; REAL \"$@\""}},
+         {"compile", clip}, false, 3, "No burner number "},
+        {"the encoder ends well without writing", {{"ffmpeg", infoMode + " && REAL \"$@\"; exit 0"}}, {"compile", clip, "--no-burn"}, false, 1,
+         "The compilation failed: "},
+        {"the authoring tool ends well without reading", {{"dvdauthor", "exit 0"}}, {"compile", clip, "--no-burn"}, false, 1,
+         "The authoring tool ended before it had read"},
+        {"the image maker ends well without writing", {{"mkisofs", "case \"$*\" in *-print-size*) REAL \"$@\";; esac; exit 0"}}, {"burn", disc},
+         false, 1, "no data arrived, the disc was not touched"},
+        {"the recorder ends well without reading", {{"cdrecord", "case \"$1\" in -tsize=*) exit 0;; esac; REAL \"$@\""}}, {"burn", disc}, false, 1,
+         "The disc recorder took 0 of the"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const std::string name = "case" + std::to_string(index++);
+        drives.Add(name, "9," + std::to_string(index) + ",0", "DVD-R", "empty", 2298496);
+        ::unlink(marker.c_str());
+        const ToolsFolder tools(temp / (name + "-tools"), c.standIns);
+        CliCall call;
+        call.cli = tools.Cli();
+        call.args = c.args;
+        call.args.insert(call.args.end(), {"--settings", temp / "none.ini"});
+        if (c.args[0] != "drives") call.args.insert(call.args.end(), {"--burner", std::to_string(index - 1)});
+        if (c.args[0] == "compile") call.args.insert(call.args.end(), {"--folder", temp / (name + "-work")});
+        call.environment = {"XDG_RUNTIME_DIR=" + run};
+        if (c.interrupt) call.interruptWhen = [&](const std::string&) { return Has(marker); };
+        const CliOutcome outcome = RunCli(call);
+        ASSERT_TRUE(outcome.ended) << c.name << ": " << outcome.output;
+        EXPECT_EQ(outcome.code, c.code) << c.name << ": " << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.name << ": " << outcome.output;
+        if (c.interrupt) {
+            EXPECT_GE(outcome.afterInterrupt.count(), 0) << c.name << ": the stand-in was never reached";
+            EXPECT_LT(outcome.afterInterrupt, std::chrono::seconds(5)) << c.name;
+        }
+        EXPECT_FALSE(Has(temp / (name + "-work"))) << c.name << ": a half-made folder was left";
+        EXPECT_EQ(drives.Status(name), "empty") << c.name << ": the disc was touched";
+        EXPECT_TRUE(NoChildLeft(std::chrono::seconds(5))) << c.name << ": " << ChildPids().size() << " processes left";
+        EXPECT_TRUE(std::filesystem::is_empty(run)) << c.name << ": a pipe folder was left";
+    }
+}
+
+// Videos whose names give no folder name, a folder that holds the videos, a relative working
+// folder and a planted link: whatever the program makes is removed again, nothing else.
+TEST_F(CliRun, HostileNamesAndFoldersLoseNothing) {
+    const struct {
+        const char* name;
+        std::string video;  // the first video's name, in the settings' working folder "docs"
+        std::vector<std::string> args;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"three dots", "...mp4", {}, 0, "Burned "},
+        {"a name that is only an extension", ".mp4", {}, 0, "Burned "},
+        {"two dots", "..mp4", {}, 0, "Burned "},
+        {"replacing the folder that holds the videos", "clip.mp4", {"--no-burn", "--folder", "docs", "--replace"}, 5,
+         "was kept: it holds "},
+        {"replacing the folder above the videos", "clip.mp4", {"--no-burn", "--folder", ".", "--replace"}, 5, "was kept: it holds "},
+        {"replacing a folder with a planted link", "clip.mp4", {"--no-burn", "--folder", "planted", "--replace"}, 5,
+         "VIDEO_TS, which is not part of a DVD-Video folder"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const std::string home = temp / ("home" + std::to_string(index));
+        const std::string docs = home + "/docs";
+        std::filesystem::create_directories(docs);
+        std::filesystem::copy_file(clip, docs + "/" + c.video);
+        WriteFileBytes(docs + "/notes.txt", "precious");
+        std::filesystem::create_directories(home + "/planted");
+        std::filesystem::create_directory_symlink(docs, home + "/planted/VIDEO_TS");
+        // A relative working folder: the disc lands beside the user, never in the tools folder.
+        WriteFileBytes(home + "/settings.ini", "[Encoding]\nworkingFolder=docs\n[Burner]\nburnerIndex=" + std::to_string(index) + "\n");
+        drives.Add("d" + std::to_string(index), "9," + std::to_string(index) + ",0", "DVD-R", "empty", 2298496);
+        CliCall call;
+        call.cli = BinFolder() + "/vidorra-cli";
+        call.folder = home;
+        call.args = {"compile", "docs/" + c.video, "--settings", "settings.ini"};
+        call.args.insert(call.args.end(), c.args.begin(), c.args.end());
+        const CliOutcome outcome = RunCli(call);
+        EXPECT_EQ(outcome.code, c.code) << c.name << ": " << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.name << ": " << outcome.output;
+        EXPECT_EQ(ReadFileBytes(docs + "/notes.txt"), "precious") << c.name;
+        EXPECT_EQ(ReadFileBytes(docs + "/" + c.video), ReadFileBytes(clip)) << c.name;
+        EXPECT_TRUE(std::filesystem::is_symlink(home + "/planted/VIDEO_TS")) << c.name;
+        if (c.code == 0) {
+            EXPECT_EQ(ReadDvd(drives.folder + "/d" + std::to_string(index) + ".iso").chapterSeconds.size(), 1u) << c.name;
+            EXPECT_FALSE(Has(docs + "/DVD")) << c.name << ": removed after the burn";
+            EXPECT_FALSE(Has(BinFolder() + "/docs")) << c.name;
+        }
+        ++index;
+    }
+}
+
+// Why a file cannot be used, in words that say what to mend.
+TEST_F(CliRun, FilesThatCannotBeUsedSayWhy) {
+    const std::string folderPath = temp / "a folder.mp4";
+    std::filesystem::create_directories(folderPath);
+    const std::string latin1 = temp / "caf\xE9.mp4";
+    std::filesystem::copy_file(clip, latin1);
+    const ToolsFolder noEncoder(temp / "no-encoder", {{"ffmpeg", ""}});
+    const struct {
+        const char* name;
+        std::string cli, file;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"a missing file", BinFolder() + "/vidorra-cli", temp / "gone.mp4", 4, "gone.mp4\n  does not exist"},
+        {"a folder", BinFolder() + "/vidorra-cli", folderPath, 4, "is a folder, not a video file"},
+        {"a path too long", BinFolder() + "/vidorra-cli", "/" + std::string(5000, 'a') + ".mp4", 4, "has a path too long for this system"},
+        {"the encoder missing", noEncoder.Cli(), clip, 4, "the encoder tool is missing from " + noEncoder.folder},
+        {"a file without video", BinFolder() + "/vidorra-cli", temp / "none.ini", 4, "is not a video file Vidorra can read"},
+        {"a Latin-1 name", BinFolder() + "/vidorra-cli", latin1, 0, "  videoWidth 320"},
+    };
+    WriteFileBytes(temp / "none.ini", "not a video");
+    for (const auto& c : cases) {
+        CliCall call;
+        call.cli = c.cli;
+        call.args = {"info", c.file};
+        const CliOutcome outcome = RunCli(call);
+        EXPECT_EQ(outcome.code, c.code) << c.name << ": " << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.name << ": " << outcome.output;
+    }
+    // A settings "file" that is a FIFO is neither read nor waited for.
+    ASSERT_EQ(::mkfifo((temp / "fifo.ini").c_str(), 0600), 0);
+    CliCall call{BinFolder() + "/vidorra-cli", {"info", clip, "--settings", temp / "fifo.ini"}};
+    call.limit = std::chrono::seconds(20);
+    const CliOutcome outcome = RunCli(call);
+    EXPECT_EQ(outcome.code, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("fifo.ini is not a regular file; the default settings are used."), std::string::npos) << outcome.output;
+}
+
+// Under a tight limit of descriptors every run ends, with a disc or with a reason, never a
+// crash or a hang, and leaves nothing behind.
+TEST_F(CliRun, TightDescriptorLimitsEndCleanly) {
+    AdoptOrphans();
+    const std::string run = temp / "run";
+    std::filesystem::create_directories(run);
+    for (int limit : {7, 9, 10, 11, 12, 13, 16, 64}) {
+        const std::string work = temp / ("work" + std::to_string(limit));
+        CliCall call;
+        call.cli = "/usr/bin/prlimit";
+        call.args = {"--nofile=" + std::to_string(limit), BinFolder() + "/vidorra-cli", "compile", clip, "--no-burn", "--folder", work,
+                     "--settings", temp / "none.ini"};
+        call.environment = {"XDG_RUNTIME_DIR=" + run};
+        call.limit = std::chrono::seconds(60);
+        const CliOutcome outcome = RunCli(call);
+        ASSERT_TRUE(outcome.ended) << limit << ": " << outcome.output;
+        EXPECT_EQ(outcome.signal, 0) << limit << ": " << outcome.output;
+        EXPECT_EQ(outcome.output.find("malloc"), std::string::npos) << limit << ": " << outcome.output;
+        if (outcome.code == 0) {
+            EXPECT_EQ(ReadDvd(work).chapterSeconds.size(), 1u) << limit;
+        } else {
+            EXPECT_TRUE(outcome.code == 1 || outcome.code == 4) << limit << ": " << outcome.output;
+            EXPECT_TRUE(outcome.output.find("failed") != std::string::npos || outcome.output.find("could not") != std::string::npos)
+                << limit << ": " << outcome.output;
+            EXPECT_FALSE(Has(work)) << limit;
+        }
+        EXPECT_TRUE(NoChildLeft(std::chrono::seconds(5))) << limit;
+        EXPECT_TRUE(std::filesystem::is_empty(run)) << limit;
+    }
+    // With room enough, the same run makes the disc.
+    EXPECT_TRUE(Has(temp / "work64/VIDEO_TS/VIDEO_TS.IFO"));
+}
+
+// vidorra-cli killed outright in the middle of a compilation leaves no tool running; the
+// next run clears away the pipe folder it left.
+TEST_F(CliRun, KilledOutrightLeavesNoToolRunning) {
+    AdoptOrphans();
+    const std::string run = temp / "run";
+    std::filesystem::create_directories(run);
+    const std::string longClip = temp / "long.mp4";
+    ASSERT_TRUE(MakeClip(longClip, {320, 240, "25", 60}));
+    // Two videos: once the first stream breaks off, the authoring tool goes on to open the
+    // second, and with nobody left to open its other end it would wait there for ever.
+    CliCall call{BinFolder() + "/vidorra-cli",
+                 {"compile", longClip, longClip, "--no-burn", "--folder", work, "--settings", temp / "none.ini"}};
+    call.environment = {"XDG_RUNTIME_DIR=" + run};
+    // Once the encoder and the authoring tool are both well under way.
+    call.interruptWhen = [](const std::string& output) { return output.find("Encoding: 10%") != std::string::npos; };
+    call.limit = std::chrono::seconds(30);
+    call.signal = SIGKILL;
+    const CliOutcome outcome = RunCli(call);
+    ASSERT_TRUE(outcome.ended) << outcome.output;
+    EXPECT_EQ(outcome.signal, SIGKILL);
+    EXPECT_TRUE(NoChildLeft(std::chrono::seconds(5))) << ChildPids().size() << " processes left";
+    EXPECT_FALSE(std::filesystem::is_empty(run)) << "the killed run could not remove its pipe folder";
+
+    CliCall next{BinFolder() + "/vidorra-cli", {"info", clip, "--settings", temp / "none.ini"}};
+    next.environment = {"XDG_RUNTIME_DIR=" + run};
+    EXPECT_EQ(RunCli(next).code, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(run));
 }
 
 }  // namespace
