@@ -10,6 +10,7 @@
 #include "platform/TextCodec.h"
 #include "tests/support/Clips.h"
 #include "tests/support/DvdReader.h"
+#include "tests/support/FileText.h"
 #include "tests/support/Leftovers.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualDrives.h"
@@ -94,6 +95,36 @@ TEST(Vidorra, ListLabelAndEmptiness) {
     v.NewCompilation();
     EXPECT_TRUE(v.discLabel.empty());
     EXPECT_TRUE(v.author.movies.empty());
+}
+
+// The window and the command line ask the application object for the compilation folder
+// and for every deletion; both keep the user's files.
+TEST(Vidorra, CompilationFolderAndTheDeletionGuard) {
+    TempFolder temp;
+    Vidorra v;
+    const std::string settings = temp / "config/settings.ini";
+    std::filesystem::create_directories(temp / "config");
+    WriteFileBytes(settings, "[Encoding]\nworkingFolder=" + temp / "work" + "\n");
+    v.LoadSettings(platform::Widen(settings));
+    const std::wstring video = platform::Widen(temp / "work/...mp4");
+    v.author.movies.push_back(Movie(video.c_str(), 2));
+    v.author.movieProgress.push_back(0);
+    EXPECT_EQ(v.CompilationFolder(), platform::Widen(temp / "work/DVD"));
+
+    std::filesystem::create_directories(temp / "work/DVD/VIDEO_TS");
+    WriteFileBytes(temp / "work/DVD/VIDEO_TS/VIDEO_TS.IFO", "ifo");
+    v.SetWorkingFolder(v.CompilationFolder());
+    EXPECT_TRUE(v.RemoveWorkingFolder().removed);
+    EXPECT_FALSE(std::filesystem::exists(temp / "work/DVD"));
+
+    for (const std::string& folder : {temp / "work", temp / "config", temp.path()}) {
+        v.SetWorkingFolder(platform::Widen(folder));
+        const FolderRemoval removal = v.RemoveWorkingFolder();
+        EXPECT_FALSE(removal.removed) << folder;
+        EXPECT_TRUE(std::filesystem::exists(folder)) << folder;
+        EXPECT_NE(removal.reason.find(L"was kept: it holds "), std::wstring::npos) << platform::Narrow(removal.reason);
+    }
+    EXPECT_EQ(ReadFileBytes(settings), "[Encoding]\nworkingFolder=" + temp / "work" + "\n");
 }
 
 class VidorraDriveTest : public testing::Test {
