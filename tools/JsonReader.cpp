@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/TextCodec.h"
+
 namespace tools {
 namespace {
 
@@ -83,24 +85,6 @@ private:
         return Take(']');
     }
 
-    static void AppendUtf8(std::string& out, uint32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-
     bool Hex4(uint32_t& value) {
         if (at + 4 > text.size()) return false;
         value = 0;
@@ -145,7 +129,7 @@ private:
                         if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                     }
-                    AppendUtf8(out, code);
+                    out += platform::Narrow(std::wstring(1, static_cast<wchar_t>(code)));
                     break;
                 }
                 default:
