@@ -124,7 +124,7 @@ void SVDVDAuthor::Compile() {
     const uint8_t format = encoding::ResolveVideoFormat(videoFormat, movies);
     const uint8_t screen = encoding::ResolveScreenFormat(screenFormat, movies);
     const int64_t videoRate = encoding::VideoRate(encoding::TotalDuration(movies));
-    if (!CheckCanCompile(videoRate)) return;
+    if (!CheckCanCompile(videoRate) || !MakeDvdFolder()) return;
     std::vector<SVPipe*> relays;
     if (!MakePipes(relays)) return;
     compiling = true;
@@ -153,14 +153,17 @@ bool SVDVDAuthor::CheckCanCompile(int64_t videoRate) {
     } else if (PathExists(dvdFolder)) {
         // Never written into: what is there is not ours to overwrite or to remove.
         problem = L"The working folder " + Quoted(dvdFolder) + L" already exists.";
-    } else {
-        CreateFolders(dvdFolder);
-        madeFolder = PathExists(dvdFolder);
-        if (!madeFolder) problem = L"The working folder " + Quoted(dvdFolder) + L" could not be created.";
     }
     if (problem.empty()) return true;
     Report(0, problem);
     return false;
+}
+
+bool SVDVDAuthor::MakeDvdFolder() {
+    CreateFolders(dvdFolder);
+    madeFolder = PathExists(dvdFolder);
+    if (!madeFolder) Report(0, L"The working folder " + Quoted(dvdFolder) + L" could not be created.");
+    return madeFolder;
 }
 
 bool SVDVDAuthor::MakePipes(std::vector<SVPipe*>& relays) {
@@ -176,11 +179,7 @@ bool SVDVDAuthor::MakePipes(std::vector<SVPipe*>& relays) {
     }
     // Not started, so still ours to delete, with whatever FIFO files were made.
     channel->handle->Remove();
-    for (SVPipe* relay : relays) {
-        relay->input.handle->Remove();
-        relay->output.handle->Remove();
-        delete relay;
-    }
+    for (SVPipe* relay : relays) delete relay;
     relays.clear();
     RemoveUnfinishedFolder();
     Report(0, L"The streams cannot be passed on: " + platform::Widen(problem) + L".");

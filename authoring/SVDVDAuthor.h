@@ -91,6 +91,8 @@ private:
     void ReleaseLastCompilation();
     // False (after reporting why) when the compilation cannot start at all.
     bool CheckCanCompile(int64_t videoRate);
+    // Makes dvdFolder, which the compilation then owns; false after reporting why.
+    bool MakeDvdFolder();
     // Makes the relays and the description channel; false (after reporting why) when a
     // named pipe cannot be made.
     bool MakePipes(std::vector<SVPipe*>& relays);

@@ -31,7 +31,6 @@ std::wstring SVCDRecord::ToolPath(const std::wstring& toolFolder, const std::wst
 }
 
 void SVCDRecord::Scan() {
-    timeout = kQueryTimeout;
     commandLine = ToolPath(toolFolder, L"cdrecord") + L" -scanbus";
     burners = ParseScanOutput(Run());
     for (size_t i = 0; i < burners.size();) {
@@ -118,7 +117,6 @@ std::vector<SVBurnerSpeed> SVCDRecord::ParseSpeeds(const std::vector<std::string
 bool SVCDRecord::ReadCapabilities(SVBurner& burner) {
     for (SVBurner& entry : burners) {
         if (entry.address != burner.address) continue;
-        timeout = kQueryTimeout;
         commandLine = ToolPath(toolFolder, L"cdrecord") + L" -prcap -v dev=" + W(entry.address);
         entry.speeds = ParseSpeeds(Run());
         burner = entry;
@@ -157,7 +155,6 @@ SVMedia SVCDRecord::Inspect(SVBurner& burner) {
 }
 
 void SVCDRecord::Eject(const SVBurner& burner) {
-    timeout = kQueryTimeout;
     commandLine = ToolPath(burner.toolFolder, L"cdrecord") + L" -dev " + W(burner.address) + L" -eject";
     Run();
 }
@@ -181,7 +178,7 @@ void SVCDRecord::Blank(const SVBurner& burner) {
 }
 
 void SVCDRecord::Burn(const SVBurner& burner, const std::wstring& folder, const std::wstring& label) {
-    // The tools run in the caller's folder today, but every path handed to them is absolute.
+    // Every path handed to a tool is absolute: a relative one would depend on where it runs.
     const std::wstring dvdFolder = AbsolutePathOf(folder);
     SVCommandLineProcess reset(burner.toolFolder);
     reset.stop = burner.stop;
@@ -197,8 +194,6 @@ void SVCDRecord::Burn(const SVBurner& burner, const std::wstring& folder, const 
     auto* relay = new SVPipe;
     if (!relay->Ready()) {
         const std::wstring why = L"The image cannot be passed on: " + platform::Widen(relay->Problem()) + L".";
-        relay->input.handle->Remove();
-        relay->output.handle->Remove();
         delete relay;
         if (burner.finishedHook) burner.finishedHook(0, why);
         return;

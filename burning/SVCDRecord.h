@@ -11,8 +11,8 @@
 // speeds, inspects media, and runs eject, blank and burn.
 class SVCDRecord : public SVCommandLineProcess {
 public:
-    SVCDRecord() = default;
-    explicit SVCDRecord(std::wstring toolFolder) : SVCommandLineProcess(std::move(toolFolder)) {}
+    SVCDRecord() { timeout = kQueryTimeout; }
+    explicit SVCDRecord(std::wstring toolFolder) : SVCommandLineProcess(std::move(toolFolder)) { timeout = kQueryTimeout; }
 
     // Replaces `burners` from the recorder's bus scan, each with its speeds.
     virtual void Scan();

@@ -84,7 +84,13 @@ bool SVPipeInOut::Create() { return CreateEnd(true); }
 
 SVPipe::SVPipe() = default;
 
-SVPipe::~SVPipe() = default;
+SVPipe::~SVPipe() {
+    // A relay that never ran is deleted by its creator: its FIFO files go with it.
+    if (!startedEvent) {
+        input.handle->Remove();
+        output.handle->Remove();
+    }
+}
 
 std::string SVPipe::Problem() const {
     const std::string problem = input.Problem();
