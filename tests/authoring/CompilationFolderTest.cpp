@@ -101,7 +101,9 @@ TEST(CompilationFolder, GuardDeletesOnlyWhatACompilationMade) {
         const FolderRemoval removal = RemoveCompilationFolder(platform::Widen(folder), keep);
         EXPECT_EQ(removal.removed, c.removed) << c.name << ": " << platform::Narrow(removal.reason);
         EXPECT_EQ(fs::exists(fs::symlink_status(folder)), !c.removed) << c.name;
-        if (!c.removed) EXPECT_NE(platform::Narrow(removal.reason).find(c.reason), std::string::npos) << c.name << ": " << platform::Narrow(removal.reason);
+        if (!c.removed) {
+            EXPECT_NE(platform::Narrow(removal.reason).find(c.reason), std::string::npos) << c.name << ": " << platform::Narrow(removal.reason);
+        }
     }
     EXPECT_EQ(ReadFileBytes(video), "movie");
     EXPECT_EQ(ReadFileBytes(settings), "[Format]");

@@ -288,6 +288,7 @@ struct CliOutcome {
 };
 
 struct CliCall {
+    CliCall(std::string cli, std::vector<std::string> args) : cli(std::move(cli)), args(std::move(args)) {}
     std::string cli;
     std::vector<std::string> args;
     std::string folder;                       // where it runs; the test's own when empty
@@ -384,9 +385,7 @@ TEST_F(CliRun, StuckAndBrokenToolsAtEveryStage) {
         drives.Add(name, "9," + std::to_string(index) + ",0", "DVD-R", "empty", 2298496);
         ::unlink(marker.c_str());
         const ToolsFolder tools(temp / (name + "-tools"), c.standIns);
-        CliCall call;
-        call.cli = tools.Cli();
-        call.args = c.args;
+        CliCall call(tools.Cli(), c.args);
         call.args.insert(call.args.end(), {"--settings", temp / "none.ini"});
         if (c.args[0] != "drives") call.args.insert(call.args.end(), {"--burner", std::to_string(index - 1)});
         if (c.args[0] == "compile") call.args.insert(call.args.end(), {"--folder", temp / (name + "-work")});
@@ -438,10 +437,8 @@ TEST_F(CliRun, HostileNamesAndFoldersLoseNothing) {
         // A relative working folder: the disc lands beside the user, never in the tools folder.
         WriteFileBytes(home + "/settings.ini", "[Encoding]\nworkingFolder=docs\n[Burner]\nburnerIndex=" + std::to_string(index) + "\n");
         drives.Add("d" + std::to_string(index), "9," + std::to_string(index) + ",0", "DVD-R", "empty", 2298496);
-        CliCall call;
-        call.cli = BinFolder() + "/vidorra-cli";
+        CliCall call(BinFolder() + "/vidorra-cli", {"compile", "docs/" + c.video, "--settings", "settings.ini"});
         call.folder = home;
-        call.args = {"compile", "docs/" + c.video, "--settings", "settings.ini"};
         call.args.insert(call.args.end(), c.args.begin(), c.args.end());
         const CliOutcome outcome = RunCli(call);
         EXPECT_EQ(outcome.code, c.code) << c.name << ": " << outcome.output;
@@ -480,16 +477,14 @@ TEST_F(CliRun, FilesThatCannotBeUsedSayWhy) {
     };
     WriteFileBytes(temp / "none.ini", "not a video");
     for (const auto& c : cases) {
-        CliCall call;
-        call.cli = c.cli;
-        call.args = {"info", c.file};
+        CliCall call(c.cli, {"info", c.file});
         const CliOutcome outcome = RunCli(call);
         EXPECT_EQ(outcome.code, c.code) << c.name << ": " << outcome.output;
         EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.name << ": " << outcome.output;
     }
     // A settings "file" that is a FIFO is neither read nor waited for.
     ASSERT_EQ(::mkfifo((temp / "fifo.ini").c_str(), 0600), 0);
-    CliCall call{BinFolder() + "/vidorra-cli", {"info", clip, "--settings", temp / "fifo.ini"}};
+    CliCall call(BinFolder() + "/vidorra-cli", {"info", clip, "--settings", temp / "fifo.ini"});
     call.limit = std::chrono::seconds(20);
     const CliOutcome outcome = RunCli(call);
     EXPECT_EQ(outcome.code, 0) << outcome.output;
@@ -504,10 +499,8 @@ TEST_F(CliRun, TightDescriptorLimitsEndCleanly) {
     std::filesystem::create_directories(run);
     for (int limit : {7, 9, 10, 11, 12, 13, 16, 64}) {
         const std::string work = temp / ("work" + std::to_string(limit));
-        CliCall call;
-        call.cli = "/usr/bin/prlimit";
-        call.args = {"--nofile=" + std::to_string(limit), BinFolder() + "/vidorra-cli", "compile", clip, "--no-burn", "--folder", work,
-                     "--settings", temp / "none.ini"};
+        CliCall call("/usr/bin/prlimit", {"--nofile=" + std::to_string(limit), BinFolder() + "/vidorra-cli", "compile", clip,
+                                          "--no-burn", "--folder", work, "--settings", temp / "none.ini"});
         call.environment = {"XDG_RUNTIME_DIR=" + run};
         call.limit = std::chrono::seconds(60);
         const CliOutcome outcome = RunCli(call);
@@ -539,8 +532,7 @@ TEST_F(CliRun, KilledOutrightLeavesNoToolRunning) {
     ASSERT_TRUE(MakeClip(longClip, {320, 240, "25", 60}));
     // Two videos: once the first stream breaks off, the authoring tool goes on to open the
     // second, and with nobody left to open its other end it would wait there for ever.
-    CliCall call{BinFolder() + "/vidorra-cli",
-                 {"compile", longClip, longClip, "--no-burn", "--folder", work, "--settings", temp / "none.ini"}};
+    CliCall call(BinFolder() + "/vidorra-cli", {"compile", longClip, longClip, "--no-burn", "--folder", work, "--settings", temp / "none.ini"});
     call.environment = {"XDG_RUNTIME_DIR=" + run};
     // Once the encoder and the authoring tool are both well under way.
     call.interruptWhen = [](const std::string& output) { return output.find("Encoding: 10%") != std::string::npos; };
@@ -552,7 +544,7 @@ TEST_F(CliRun, KilledOutrightLeavesNoToolRunning) {
     EXPECT_TRUE(NoChildLeft(std::chrono::seconds(5))) << ChildPids().size() << " processes left";
     EXPECT_FALSE(std::filesystem::is_empty(run)) << "the killed run could not remove its pipe folder";
 
-    CliCall next{BinFolder() + "/vidorra-cli", {"info", clip, "--settings", temp / "none.ini"}};
+    CliCall next(BinFolder() + "/vidorra-cli", {"info", clip, "--settings", temp / "none.ini"});
     next.environment = {"XDG_RUNTIME_DIR=" + run};
     EXPECT_EQ(RunCli(next).code, 0);
     EXPECT_TRUE(std::filesystem::is_empty(run));
