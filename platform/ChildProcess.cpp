@@ -93,8 +93,13 @@ bool ChildProcess::Start(const ChildSpec& spec) {
         return false;
     };
     if (spec.argv.empty()) return fail(ENOENT);
-    const std::string program = FindProgram(spec.argv[0]);
+    std::string program = FindProgram(spec.argv[0]);
     if (program.empty()) return fail(ENOENT);
+    // Found from here; the child changes folder before it runs the program.
+    if (program[0] != '/') {
+        char current[4096];
+        if (::getcwd(current, sizeof current)) program = std::string(current) + "/" + program;
+    }
     std::vector<std::string> arguments = spec.argv;
     std::vector<std::string> environment = EnvironmentWith(spec.extraEnvironment);
     const std::vector<char*> argv = Pointers(arguments), envp = Pointers(environment);
