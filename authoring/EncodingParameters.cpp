@@ -19,7 +19,9 @@ const float kFillSlope = std::bit_cast<float>(0xBA01A559u);  // about -0.0004945
 
 uint8_t ResolveVideoFormat(uint8_t videoFormat, const std::vector<SVDVDAuthorMovie>& movies) {
     if (videoFormat != 0 || movies.empty()) return videoFormat;
-    return std::fabs(movies.front().frameRateNum - 25.0) < 0.1 ? 1 : 2;
+    // 25 frames a second, or 50 (a European camcorder's progressive mode), is a PAL source.
+    const double rate = movies.front().frameRateNum;
+    return std::fabs(rate - 25.0) < 0.1 || std::fabs(rate - 50.0) < 0.1 ? 1 : 2;
 }
 
 uint8_t ResolveScreenFormat(uint8_t screenFormat, const std::vector<SVDVDAuthorMovie>& movies) {
@@ -60,14 +62,19 @@ Bands BandsFor(const SVDVDAuthorMovie& movie, int frameHeight, float outputAspec
     Bands bands;
     bands.topAndBottom = movie.aspectRatio >= outputAspect;
     if (movie.width == 0 || movie.height == 0) return bands;
-    const float w = static_cast<float>(movie.width), h = static_cast<float>(movie.height);
+    // The picture keeps the aspect it is shown at, so a source with non-square pixels (a
+    // camcorder, a DVD, an anamorphic film) is not distorted; without a reported aspect its
+    // pixels count as square.
+    const float shown = movie.aspectRatio > 0 && std::isfinite(movie.aspectRatio)
+                            ? movie.aspectRatio
+                            : static_cast<float>(movie.width) / static_cast<float>(movie.height);
     float span, picture;
     if (bands.topAndBottom) {
         span = static_cast<float>(frameHeight);
-        picture = span * outputAspect * h / w;
+        picture = span * outputAspect / shown;
     } else {
         span = 720.0f;
-        picture = w * (720.0f / outputAspect) / h;
+        picture = span * shown / outputAspect;
     }
     int band = static_cast<int>((span - picture) * 0.5f);
     band -= band % 2;

@@ -121,8 +121,10 @@ void SVDVDAuthor::Compile() {
     // The tools run in their own folder: a relative folder would land there.
     dvdFolder = AbsolutePathOf(dvdFolder);
 
-    const uint8_t format = encoding::ResolveVideoFormat(videoFormat, movies);
-    const uint8_t screen = encoding::ResolveScreenFormat(screenFormat, movies);
+    // The automatic choices are kept: the front ends copy the settings in again before the
+    // next compilation, so "automatic" stays the user's choice.
+    videoFormat = encoding::ResolveVideoFormat(videoFormat, movies);
+    screenFormat = encoding::ResolveScreenFormat(screenFormat, movies);
     const int64_t videoRate = encoding::VideoRate(encoding::TotalDuration(movies));
     if (!CheckCanCompile(videoRate) || !MakeDvdFolder()) return;
     std::vector<SVPipe*> relays;
@@ -134,7 +136,7 @@ void SVDVDAuthor::Compile() {
         relay->onFailure = [this](const std::string& why) { OnStreamFailed(why); };
     }
     // The jobs take their own copies of the pipe ends: a started relay may be gone any time.
-    StartEncoders(relays, videoRate, format, screen);
+    StartEncoders(relays, videoRate, videoFormat, screenFormat);
     for (SVPipe* relay : relays) relay->Start();
     StartAuthoringTool();
     WriteDescription();

@@ -58,9 +58,16 @@ TEST(EncodingParameters, BandsKeepThePictureUndistorted) {
         {"PAL 1.25 into 4:3", 1, 1, Movie(720, 576, 1.25f), " -s 676x576 -padleft 22 -padright 22 -aspect 4:3 "},
         {"band 45 lowered to 44", 1, 1, Movie(700, 600, 7.0f / 6), " -s 632x576 -padleft 44 -padright 44 -aspect 4:3 "},
         {"scope into NTSC 16:9", 2, 2, Movie(1920, 816, 2.35f), " -s 720x364 -padtop 58 -padbottom 58 -aspect 16:9 "},
-        {"anamorphic gives no negative band", 1, 1, Movie(720, 576, 1.777778f), " -s 720x576 -padtop 0 -padbottom 0 -aspect 4:3 "},
         {"exact fit", 1, 1, Movie(768, 576, 4.0f / 3), " -s 720x576 -padtop 0 -padbottom 0 -aspect 4:3 "},
         {"nothing known", 1, 1, Movie(0, 0, 1.0f), " -s 720x576 -padleft 0 -padright 0 -aspect 4:3 "},
+        // Pixels that are not square: the picture keeps the aspect it is shown at.
+        {"anamorphic 16:9 into PAL 4:3", 1, 1, Movie(720, 576, 1.777778f), " -s 720x432 -padtop 72 -padbottom 72 -aspect 4:3 "},
+        {"PAL camcorder 4:3 (16:15 pixels) into 4:3", 1, 1, Movie(720, 576, 4.0f / 3), " -s 720x576 -padtop 0 -padbottom 0 -aspect 4:3 "},
+        {"PAL camcorder 4:3 into 16:9", 1, 2, Movie(720, 576, 4.0f / 3), " -s 540x576 -padleft 90 -padright 90 -aspect 16:9 "},
+        {"anamorphic 16:9 into PAL 16:9", 1, 2, Movie(720, 576, 16.0f / 9), " -s 720x576 -padtop 0 -padbottom 0 -aspect 16:9 "},
+        {"NTSC DVD 4:3 into NTSC 4:3", 2, 1, Movie(720, 480, 4.0f / 3), " -s 720x480 -padtop 0 -padbottom 0 -aspect 4:3 "},
+        {"NTSC DVD 16:9 into NTSC 4:3", 2, 1, Movie(720, 480, 16.0f / 9), " -s 720x360 -padtop 60 -padbottom 60 -aspect 4:3 "},
+        {"no reported aspect keeps the pixel formula", 1, 1, Movie(1280, 720, 0.0f), " -s 720x576 -padleft 0 -padright 0 -aspect 4:3 "},
     };
     for (const auto& c : cases) {
         const Frame frame = FrameFor(static_cast<uint8_t>(c.videoFormat), static_cast<uint8_t>(c.screenFormat));
@@ -72,6 +79,11 @@ TEST(EncodingParameters, AutomaticChoicesFollowTheFirstMovie) {
     EXPECT_EQ(ResolveVideoFormat(0, {Movie(720, 576, 1.25f, 1, 25), Movie(720, 480, 1, 1, 30000)}), 1);
     EXPECT_EQ(ResolveVideoFormat(0, {Movie(720, 480, 1, 1, 30000)}), 2);
     EXPECT_EQ(ResolveVideoFormat(0, {Movie(720, 480, 1, 1, 24)}), 2);
+    const struct {
+        int rate;
+        uint8_t format;
+    } rates[] = {{25, 1}, {50, 1}, {30000, 2}, {24, 2}, {0, 2}, {60, 2}, {48, 2}, {100, 2}};
+    for (const auto& r : rates) EXPECT_EQ(ResolveVideoFormat(0, {Movie(720, 576, 1, 1, r.rate)}), r.format) << r.rate;
     EXPECT_EQ(ResolveVideoFormat(0, {}), 0);
     EXPECT_EQ(ResolveVideoFormat(2, {Movie(720, 576, 1, 1, 25)}), 2);
 

@@ -279,6 +279,9 @@ TEST_F(CompileTest, ClipsBecomeOneTitleWithAChapterPerMovie) {
         EXPECT_EQ(dvd.titles, 1) << dvd.output;
         EXPECT_EQ(dvd.format, c.format) << c.name;
         EXPECT_EQ(dvd.aspect, c.aspect) << c.name;
+        // What "automatic" became is kept in the engine.
+        EXPECT_EQ(author.videoFormat, c.format == "PAL" ? 1 : 2) << c.name;
+        EXPECT_EQ(author.screenFormat, c.aspect == "4/3" ? 1 : 2) << c.name;
         ASSERT_EQ(dvd.chapterSeconds.size(), c.clips.size()) << dvd.output;
         for (size_t i = 0; i < c.clips.size(); ++i) {
             EXPECT_NEAR(dvd.chapterSeconds[i], author.GetMovie(i).duration, 1.0) << c.name << " chapter " << i;
@@ -300,6 +303,41 @@ TEST_F(CompileTest, ClipsBecomeOneTitleWithAChapterPerMovie) {
     const uint64_t bytes = FolderSize(author.dvdFolder);
     EXPECT_GE(static_cast<uint64_t>(extents) * 2048, bytes);
     EXPECT_LT(static_cast<uint64_t>(extents) * 2048, bytes + 2 * 1024 * 1024);
+}
+
+// The black bands cropdetect finds in the title's video: "crop=W:H:X:Y".
+std::string CropOfTitle(const std::string& dvdFolder) {
+    const std::string out =
+        ShellOutput("ffmpeg -nostdin -i '" + dvdFolder + "/VIDEO_TS/VTS_01_1.VOB' -vf cropdetect=24:2:0 -f null - 2>&1");
+    static const std::regex crop("crop=(\\d+:\\d+:\\d+:\\d+)");
+    std::string last;
+    for (std::sregex_iterator it(out.begin(), out.end(), crop), end; it != end; ++it) last = (*it)[1];
+    return last;
+}
+
+// Sources whose pixels are not square keep the picture they show: a PAL camcorder's 4:3
+// fills a 4:3 disc, an anamorphic 16:9 film gets 72 black rows above and below.
+TEST_F(CompileTest, PicturesWithNonSquarePixelsAreNotDistorted) {
+    const struct {
+        const char* name;
+        std::string sar;
+        std::string crop;
+    } cases[] = {
+        {"PAL camcorder 4:3", "16/15", "720:576:0:0"},
+        {"anamorphic 16:9", "64/45", "720:432:0:72"},
+    };
+    for (const auto& c : cases) {
+        SVDVDAuthor author;
+        Wire(author);
+        author.AddMovie(Clip(std::string(c.name) + ".mkv", {720, 576, "25", 1, c.sar, true, "mkv"}));
+        author.videoFormat = 1;
+        author.screenFormat = 1;
+        author.dvdFolder = Folder(c.name);
+        author.Compile();
+        ASSERT_TRUE(Reports::Get().WaitEnded(60s)) << c.name;
+        ASSERT_EQ(Reports::Get().finished, (std::vector<std::pair<int32_t, std::wstring>>{{1, L"Success"}})) << c.name;
+        EXPECT_EQ(CropOfTitle(platform::Narrow(author.dvdFolder)), c.crop) << c.name;
+    }
 }
 
 // Cancel with nothing running changes nothing; a cancel while the second of three movies
