@@ -54,7 +54,7 @@ std::wstring ProbeProblemText(const SVDVDAuthorMovie& movie) {
             return L"was not probed: the program is stopping";
         case ProbeProblem::timedOut:
             return L"could not be probed: the encoder did not answer within " +
-                   std::to_wstring(SVDVDAuthorMovie::kProbeMilliseconds / 1000) + L" seconds";
+                   std::to_wstring(movie.probeTimeout.count() / 1000) + L" seconds";
         case ProbeProblem::notVideo:
             break;
     }

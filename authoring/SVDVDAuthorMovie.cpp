@@ -115,7 +115,7 @@ void SVDVDAuthorMovie::Probe(const std::wstring& path) {
     readingProbe = true;
     pendingLine.clear();
     const platform::PumpEnd end = PumpChild(
-        child, platform::WaitLimits::Of(stop, std::chrono::milliseconds(kProbeMilliseconds)),
+        child, platform::WaitLimits::Of(stop, probeTimeout),
         [this](const char* data, size_t length) {
             SplitBlock(data, length);
             return readingProbe;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ enum class ProbeOutcome { notRun, read, notStarted, stopped, timedOut };
 // the lines shown to the user. A duration not above 0 marks an invalid video file.
 class SVDVDAuthorMovie : public SVNode {
 public:
+    // The probe reads the encoder's output to its end; this only keeps a hung encoder from
+    // freezing the caller (a slow share or a large container may take a while).
+    static constexpr int kProbeMilliseconds = 60000;
+
     SVDVDAuthorMovie();
 
     virtual void Reset();
@@ -30,6 +35,7 @@ public:
     std::wstring toolFolder;  // where the encoder lives; the program's own folder by default
     const platform::StopFlag* stop = nullptr;  // ends a probe early when raised
     ProbeOutcome probeOutcome = ProbeOutcome::notRun;
+    std::chrono::milliseconds probeTimeout{kProbeMilliseconds};
     int probeStartError = 0;
     std::wstring fileName;
     double duration = 0;
@@ -42,5 +48,4 @@ public:
     std::string pendingLine;
     std::vector<std::wstring> infoLines;
 
-    static constexpr int kProbeMilliseconds = 10000;
 };

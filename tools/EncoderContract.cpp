@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "tools/JsonReader.h"
-
 namespace tools {
 namespace {
 
@@ -113,13 +111,20 @@ std::optional<Conversion> ParseConversion(const std::vector<std::string>& a, std
     return c;
 }
 
-std::vector<std::string> RealConversionCommand(const Conversion& c, const std::string& realFfmpeg) {
+std::vector<std::string> RealConversionCommand(const Conversion& c, const std::string& realFfmpeg, bool hasAudio) {
     const std::string frame = "720:" + std::to_string(c.FrameHeight());
     const std::string filter = "scale=" + std::to_string(c.width) + ":" + std::to_string(c.height) + ":flags=" + c.scaler +
                                ",pad=" + frame + ":" + std::to_string(c.padLeft) + ":" + std::to_string(c.padTop) + ":black";
-    return {realFfmpeg, "-hide_banner", "-nostdin", "-y", "-i", SafeInputPath(c.input), "-target", c.pal ? "pal-dvd" : "ntsc-dvd",
-            "-vf", filter, "-aspect", c.aspect, "-b:v", std::to_string(c.videoKilo * 1024), "-b:a", c.audioRate,
-            c.output};
+    std::vector<std::string> command = {realFfmpeg, "-hide_banner", "-nostdin", "-y", "-i", SafeInputPath(c.input)};
+    if (!hasAudio) {
+        // Every chapter of the title carries the sound the title declares: silence as long as
+        // the picture, in the disc's own sound format.
+        command.insert(command.end(), {"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000", "-map", "0:V:0",
+                                       "-map", "1:a:0", "-shortest"});
+    }
+    command.insert(command.end(), {"-target", c.pal ? "pal-dvd" : "ntsc-dvd", "-vf", filter, "-aspect", c.aspect, "-b:v",
+                                   std::to_string(c.videoKilo * 1024), "-b:a", c.audioRate, c.output});
+    return command;
 }
 
 std::string WithTimeInSeconds(const std::string& line) {
@@ -140,31 +145,6 @@ std::string WithTimeInSeconds(const std::string& line) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", total);
     return line.substr(0, start) + buffer + (end == std::string::npos ? "" : line.substr(end));
-}
-
-std::map<std::string, std::string> ProbeValuesFromJson(const std::string& json) {
-    std::map<std::string, std::string> values;
-    const auto root = ParseJson(json);
-    if (!root || root->kind != JsonValue::Kind::object) return values;
-    auto take = [&](const JsonValue& object) {
-        for (const auto& [key, value] : object.members) {
-            const bool scalar = value.kind == JsonValue::Kind::string || value.kind == JsonValue::Kind::number;
-            if (scalar && !values.count(key)) values[key] = value.text;
-        }
-    };
-    const JsonValue* streams = root->Member("streams");
-    if (streams && streams->kind == JsonValue::Kind::array && !streams->items.empty() &&
-        streams->items.front().kind == JsonValue::Kind::object) {
-        take(streams->items.front());
-    }
-    const JsonValue* format = root->Member("format");
-    if (format && format->kind == JsonValue::Kind::object) {
-        const JsonValue* duration = format->Member("duration");
-        if (duration && (duration->kind == JsonValue::Kind::string || duration->kind == JsonValue::Kind::number)) {
-            values["duration"] = duration->text;
-        }
-    }
-    return values;
 }
 
 std::string SafeInputPath(const std::string& path) {

@@ -24,7 +24,8 @@ struct Conversion {
 // The conversion arguments (after the program name), exactly in their order; an error text
 // when they do not match.
 std::optional<Conversion> ParseConversion(const std::vector<std::string>& args, std::string& error);
-std::vector<std::string> RealConversionCommand(const Conversion& conversion, const std::string& realFfmpeg);
+// The real ffmpeg's command line; a source without sound gets a silent track.
+std::vector<std::string> RealConversionCommand(const Conversion& conversion, const std::string& realFfmpeg, bool hasAudio);
 
 // Rewrites "time=HH:MM:SS.cc" as "time=SECONDS" (negative times as 0).
 std::string WithTimeInSeconds(const std::string& line);
@@ -33,12 +34,9 @@ std::string WithTimeInSeconds(const std::string& line);
 // duration; empty when there is no video stream. Values from broken metadata are kept in
 // range (a duration of at most 1,000,000 s, an aspect of at most 100).
 std::vector<std::string> InfoBlock(const std::map<std::string, std::string>& probe);
-// Keeps the "Input", "  Duration" and "Stream" lines of `ffmpeg -i`, streams with four blanks.
+// Keeps the "Input", "  Duration" and "Stream" lines of a format's description (as `ffmpeg -i`
+// prints it), streams with four blanks.
 std::vector<std::string> StandardInfoLines(const std::string& ffmpegOutput);
-
-// The scalar values of the first stream and "duration" of the format, from ffprobe's JSON
-// output (standard output only: nothing a file name holds can forge a key there).
-std::map<std::string, std::string> ProbeValuesFromJson(const std::string& json);
 
 // The path as the real tools must get it: never readable as an option or a protocol.
 std::string SafeInputPath(const std::string& path);

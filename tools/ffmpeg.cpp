@@ -1,29 +1,21 @@
-// The encoder tool: information mode ("-i FILE") and DVD conversion mode, over the real ffmpeg.
+// The encoder tool: information mode ("-i FILE") and DVD conversion mode, over libavformat
+// and the real ffmpeg.
 #include <string>
 #include <vector>
 
 #include "tools/EncoderContract.h"
+#include "tools/MediaProbe.h"
 #include "tools/ToolSupport.h"
 
 namespace {
 
+// One process that opens the file once: the lines a user sees, then the block, whose values
+// come from the library's structures (nothing a file name holds can forge them).
 int Information(const std::string& file) {
-    const std::string ffprobe = tools::FindRealTool("ffprobe");
-    const std::string ffmpeg = tools::FindRealTool("ffmpeg");
-    if (ffprobe.empty() || ffmpeg.empty()) return tools::Fail("ffmpeg: the real ffmpeg and ffprobe are not installed", 127);
-    const std::string input = tools::SafeInputPath(file);
-    // "V" skips attached pictures (cover art), which are no video to put on a disc. Only the
-    // JSON on standard output counts: error messages quote the file's name.
-    tools::RunOptions structured;
-    structured.discardErrors = true;
-    const tools::RunResult probe = tools::RunTool(
-        {ffprobe, "-v", "error", "-select_streams", "V:0", "-show_entries",
-         "stream=width,height,sample_aspect_ratio,display_aspect_ratio,r_frame_rate,avg_frame_rate:format=duration", "-of",
-         "json", "-i", input},
-        structured, nullptr);
-    const tools::RunResult banner = tools::RunTool({ffmpeg, "-hide_banner", "-nostdin", "-i", input}, {}, nullptr);
-    for (const std::string& line : tools::StandardInfoLines(banner.output)) tools::PrintLine(line);
-    const std::vector<std::string> block = tools::InfoBlock(tools::ProbeValuesFromJson(probe.output));
+    const tools::MediaFacts facts = tools::ReadMediaFacts(file);
+    for (const std::string& line : tools::StandardInfoLines(facts.dump)) tools::PrintLine(line);
+    if (!facts.opened) tools::PrintLine("ffmpeg: the file cannot be read: " + facts.error);
+    const std::vector<std::string> block = tools::InfoBlock(facts.video);
     for (const std::string& line : block) tools::PrintLine(line);
     tools::PrintLine("[sorvane end info]");
     return block.empty() ? 1 : 0;
@@ -35,13 +27,15 @@ int Convert(const std::vector<std::string>& args) {
     if (!conversion) return tools::Fail("ffmpeg: unsupported command line: " + error);
     const std::string ffmpeg = tools::FindRealTool("ffmpeg");
     if (ffmpeg.empty()) return tools::Fail("ffmpeg: the real ffmpeg is not installed", 127);
+    const bool hasAudio = tools::ReadMediaFacts(conversion->input).hasAudio;
     // The encoder's last message usually says why it failed; the summary repeats it. A
     // progress line would not do: the program reads any line with "time=" as progress.
     std::string lastMessage;
-    const tools::RunResult run = tools::RunTool(tools::RealConversionCommand(*conversion, ffmpeg), {}, [&](const std::string& line) {
-        tools::PrintLine(tools::WithTimeInSeconds(line));
-        if (line.find("time=") == std::string::npos) lastMessage = line;
-    });
+    const tools::RunResult run =
+        tools::RunTool(tools::RealConversionCommand(*conversion, ffmpeg, hasAudio), {}, [&](const std::string& line) {
+            tools::PrintLine(tools::WithTimeInSeconds(line));
+            if (line.find("time=") == std::string::npos) lastMessage = line;
+        });
     if (!run.started) return tools::Fail("ffmpeg: the real ffmpeg could not be started", 127);
     if (run.status != 0) {
         tools::PrintLine("ffmpeg: the encode failed (status " + std::to_string(run.status) + ")" +

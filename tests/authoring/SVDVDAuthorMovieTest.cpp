@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "authoring/ProbeProblem.h"
 #include "authoring/SVDVDAuthorMovie.h"
 #include "platform/TextCodec.h"
 #include "tests/support/Clips.h"
@@ -188,6 +189,34 @@ TEST_F(MovieProbe, ToolsFolderWithABlank) {
     m.toolFolder = platform::Widen(tools);
     m.Probe(platform::Widen(clip));
     EXPECT_GT(m.duration, 1.5);
+}
+
+// A slow encoder (a file on a slow share) is read to its end; only a hung one meets the
+// probe's guard, and then the probe says so.
+TEST_F(MovieProbe, SlowEncodersAreReadToTheEndHungOnesAreCut) {
+    const std::string block = "printf '[sorvane info]videoWidth=320\\n[sorvane info]videoHeight=240\\n"
+                              "[sorvane info]videoDuration=2.5\\n[sorvane end info]\\n'";
+    auto tools = [&](const std::string& name, const std::string& script) {
+        const std::string folder = temp / name;
+        std::filesystem::create_directories(folder);
+        WriteFileBytes(folder + "/ffmpeg", "#!/bin/sh\n" + script + "\n");
+        std::filesystem::permissions(folder + "/ffmpeg", std::filesystem::perms::owner_all);
+        return platform::Widen(folder);
+    };
+    SVDVDAuthorMovie slow;
+    slow.toolFolder = tools("slow", "sleep 11; " + block);
+    slow.Probe(L"/v/far away.mp4");
+    EXPECT_EQ(slow.duration, 2.5) << "more than the ten seconds of old";
+    EXPECT_EQ(ProbeProblemOf(slow), ProbeProblem::none);
+
+    SVDVDAuthorMovie hung;
+    hung.toolFolder = tools("hung", "exec sleep 600");
+    hung.probeTimeout = std::chrono::milliseconds(500);
+    const auto start = std::chrono::steady_clock::now();
+    hung.Probe(L"/v/x.mp4");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(hung.probeOutcome, ProbeOutcome::timedOut);
+    EXPECT_EQ(hung.duration, 0.0);
 }
 
 TEST_F(MovieProbe, MissingEncoderLeavesTheResetValues) {

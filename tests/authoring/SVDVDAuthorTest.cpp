@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "authoring/SVDVDAuthor.h"
@@ -338,6 +339,32 @@ TEST_F(CompileTest, PicturesWithNonSquarePixelsAreNotDistorted) {
         ASSERT_EQ(Reports::Get().finished, (std::vector<std::pair<int32_t, std::wstring>>{{1, L"Success"}})) << c.name;
         EXPECT_EQ(CropOfTitle(platform::Narrow(author.dvdFolder)), c.crop) << c.name;
     }
+}
+
+// A silent movie gets a silent track: the title's sound runs through every chapter, from
+// the first picture to the last.
+TEST_F(CompileTest, EveryChapterHasSound) {
+    SVDVDAuthor author;
+    Wire(author);
+    author.AddMovie(Clip("silent.mp4", {320, 240, "25", 2, "1", false}));
+    author.AddMovie(Clip("sound.mp4", {320, 240, "25", 2}));
+    author.dvdFolder = Folder("sound");
+    author.Compile();
+    ASSERT_TRUE(Reports::Get().WaitEnded(60s));
+    ASSERT_EQ(Reports::Get().finished, (std::vector<std::pair<int32_t, std::wstring>>{{1, L"Success"}}));
+    const std::string vob = platform::Narrow(author.dvdFolder) + "/VIDEO_TS/VTS_01_1.VOB";
+    // The movies keep their own time stamps in the title, so the sound is measured by what
+    // it lasts in all, against the pictures.
+    auto seconds = [&](const char* stream) {
+        double total = 0;
+        std::istringstream lines(ShellOutput("ffprobe -v error -select_streams " + std::string(stream) +
+                                             " -show_entries packet=duration_time -of csv=p=0 '" + vob + "'"));
+        for (std::string line; std::getline(lines, line);) total += std::atof(line.c_str());
+        return total;
+    };
+    const double pictures = seconds("v");
+    EXPECT_NEAR(pictures, 4.0, 0.1);
+    EXPECT_NEAR(seconds("a"), pictures, 0.2) << "sound through both chapters";
 }
 
 // Cancel with nothing running changes nothing; a cancel while the second of three movies

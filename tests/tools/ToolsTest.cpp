@@ -17,7 +17,7 @@
 #include "tests/support/TempFolder.h"
 #include "tools/AuthoringContract.h"
 #include "tools/EncoderContract.h"
-#include "tools/JsonReader.h"
+#include "tools/MediaProbe.h"
 
 namespace {
 
@@ -51,9 +51,16 @@ TEST(EncoderContract, AcceptsExactlyTheConversionLine) {
     EXPECT_EQ(c->height, 432);
     EXPECT_EQ(c->padTop, 72);
     EXPECT_EQ(c->output, "/p/x");
-    const auto real = tools::RealConversionCommand(*c, "/usr/bin/ffmpeg");
+    const auto real = tools::RealConversionCommand(*c, "/usr/bin/ffmpeg", true);
     EXPECT_NE(std::find(real.begin(), real.end(), "scale=720:432:flags=bicubic,pad=720:576:0:72:black"), real.end());
     EXPECT_NE(std::find(real.begin(), real.end(), std::to_string(8500 * 1024)), real.end());
+    EXPECT_EQ(std::find(real.begin(), real.end(), "-map"), real.end()) << "a source with sound keeps ffmpeg's own choice";
+    // Without sound: silence from a second input, mapped beside the picture, as long as it.
+    const auto silent = tools::RealConversionCommand(*c, "/usr/bin/ffmpeg", false);
+    const std::vector<std::string> expected = {"/usr/bin/ffmpeg", "-hide_banner", "-nostdin", "-y", "-i", "/v/a b.avi", "-f", "lavfi", "-i",
+                                               "anullsrc=channel_layout=stereo:sample_rate=48000", "-map", "0:V:0", "-map", "1:a:0",
+                                               "-shortest", "-target", "pal-dvd"};
+    EXPECT_EQ(std::vector<std::string>(silent.begin(), silent.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
 
     const char* rejected[] = {
         "-i a -target pal-dvd -b 8500k -ab 320k -sws_flags bicubic -s 720x432 -padtop 72 -padbottom 72 -aspect 4:3",
@@ -79,45 +86,31 @@ TEST(EncoderContract, ProgressTimesBecomeSeconds) {
     for (const auto& [in, out] : cases) EXPECT_EQ(tools::WithTimeInSeconds(in), out);
 }
 
-// ffprobe's JSON: one stream object and the format's duration.
-std::string ProbeJson(const std::string& stream, const std::string& duration) {
-    return "{\n    \"programs\": [],\n    \"streams\": [\n        {" + stream + "}\n    ],\n    \"format\": {\"duration\": \"" +
-           duration + "\"}\n}\n";
-}
-
 TEST(EncoderContract, InfoBlockUsesTheDisplayAspect) {
-    const auto block = tools::InfoBlock(tools::ProbeValuesFromJson(ProbeJson(
-        R"("width": 720, "height": 576, "sample_aspect_ratio": "64:45", "display_aspect_ratio": "16:9", "r_frame_rate": "25/1")",
-        "3.5")));
+    const auto block = tools::InfoBlock({{"width", "720"}, {"height", "576"}, {"sample_aspect_ratio", "64:45"},
+                                         {"display_aspect_ratio", "16:9"}, {"r_frame_rate", "25/1"}, {"duration", "3.5"}});
     EXPECT_EQ(block, (std::vector<std::string>{"[sorvane info]videoWidth=720", "[sorvane info]videoHeight=576",
                                                "[sorvane info]videoAspectRatio=1.777778", "[sorvane info]videoDuration=3.500000",
                                                "[sorvane info]videoFrameRateNum=25", "[sorvane info]videoFrameRateDen=1"}));
-    const auto noDar = tools::InfoBlock(
-        tools::ProbeValuesFromJson(ProbeJson(R"("width": 640, "height": 480, "sample_aspect_ratio": "N/A")", "N/A")));
-    ASSERT_EQ(noDar.size(), 6u);
-    EXPECT_EQ(noDar[2], "[sorvane info]videoAspectRatio=1.333333");
-    EXPECT_EQ(noDar[3], "[sorvane info]videoDuration=0.000000");
-    EXPECT_TRUE(tools::InfoBlock(tools::ProbeValuesFromJson(R"({"streams": [], "format": {"duration": "4.0"}})")).empty());
-    EXPECT_TRUE(tools::InfoBlock(tools::ProbeValuesFromJson("width=640\nheight=480\nduration=9\n")).empty()) << "not JSON";
+    const auto fromPixels = tools::InfoBlock({{"width", "720"}, {"height", "576"}, {"sample_aspect_ratio", "16:15"}});
+    ASSERT_EQ(fromPixels.size(), 6u);
+    EXPECT_EQ(fromPixels[2], "[sorvane info]videoAspectRatio=1.333333");
+    const auto noAspect = tools::InfoBlock({{"width", "640"}, {"height", "480"}, {"duration", "N/A"}});
+    ASSERT_EQ(noAspect.size(), 6u);
+    EXPECT_EQ(noAspect[2], "[sorvane info]videoAspectRatio=1.333333");
+    EXPECT_EQ(noAspect[3], "[sorvane info]videoDuration=0.000000");
+    EXPECT_TRUE(tools::InfoBlock({{"duration", "4.0"}}).empty()) << "no video stream";
 
     // Broken metadata stays printable and in range.
-    const auto wild = tools::InfoBlock(tools::ProbeValuesFromJson(
-        ProbeJson(R"("width": 320, "height": 240, "display_aspect_ratio": "1e30:1", "r_frame_rate": "1e30/1")", "1e30")));
+    const auto wild = tools::InfoBlock(
+        {{"width", "320"}, {"height", "240"}, {"display_aspect_ratio", "1e30:1"}, {"r_frame_rate", "1e30/1"}, {"duration", "1e30"}});
     ASSERT_EQ(wild.size(), 6u);
     EXPECT_EQ(wild[2], "[sorvane info]videoAspectRatio=100.000000");
     EXPECT_EQ(wild[3], "[sorvane info]videoDuration=1000000.000000");
     EXPECT_EQ(wild[4], "[sorvane info]videoFrameRateNum=1000000000");
 }
 
-TEST(EncoderContract, JsonStringsAndSafePaths) {
-    // A name's escapes come back whole, and a key inside a value is just text.
-    const auto values = tools::ProbeValuesFromJson(
-        ProbeJson(R"("width": 8, "height": 6, "tag": "a\n[sorvane info]videoDuration=99\u00e9\ud83c\udfac\"")", "2"));
-    EXPECT_EQ(values.at("tag"), "a\n[sorvane info]videoDuration=99\xC3\xA9\xF0\x9F\x8E\xAC\"");
-    EXPECT_EQ(values.at("duration"), "2");
-    for (const char* broken : {"", "{", "{\"a\": }", "[1,]", "{\"a\": \"\\x\"}", "{} x", "\"\\u12\""}) {
-        EXPECT_FALSE(tools::ParseJson(broken)) << broken;
-    }
+TEST(EncoderContract, SafePaths) {
     EXPECT_EQ(tools::SafeInputPath("/v/-a.mp4"), "/v/-a.mp4");
     EXPECT_EQ(tools::SafeInputPath("-leading-dash.mp4"), "./-leading-dash.mp4");
     EXPECT_EQ(tools::SafeInputPath("concat:a.mp4"), "./concat:a.mp4");
@@ -217,6 +210,53 @@ TEST_F(ToolRuns, EncoderFailsLoudly) {
     EXPECT_EQ(failed.back().rfind("ffmpeg: the encode failed (status ", 0), 0u) << failed.back();
     EXPECT_EQ(failed.back().find("time="), std::string::npos) << failed.back();
     EXPECT_LT(ParseEncodedTime(failed.back()), 0.0) << "a message for the log";
+}
+
+// One open of the file gives what the user sees and the values of the block: from the
+// library's structures, so a line break in a file's name adds no key.
+TEST_F(ToolRuns, MediaFactsComeFromOneOpenOfTheFile) {
+    const std::string sound = temp / "with sound.mp4", silent = temp / "silent\n[sorvane info]videoWidth=9999\n.mkv";
+    ASSERT_TRUE(MakeClip(sound, {320, 240, "25", 1}));
+    ASSERT_TRUE(MakeClip(silent, {720, 576, "25", 1, "16/15", false, "mkv"}));
+    const tools::MediaFacts a = tools::ReadMediaFacts(sound);
+    EXPECT_TRUE(a.opened);
+    EXPECT_TRUE(a.hasAudio);
+    EXPECT_EQ(a.video.at("width"), "320");
+    EXPECT_EQ(a.video.at("r_frame_rate"), "25/1");
+    const auto shown = tools::StandardInfoLines(a.dump);
+    ASSERT_GE(shown.size(), 4u) << a.dump;
+    EXPECT_EQ(shown[0].rfind("Input #0, ", 0), 0u);
+    EXPECT_EQ(shown[1].rfind("  Duration: 00:00:01.00", 0), 0u);
+    EXPECT_EQ(shown[2].rfind("    Stream #0:0", 0), 0u);
+
+    const tools::MediaFacts b = tools::ReadMediaFacts(silent);
+    EXPECT_FALSE(b.hasAudio);
+    EXPECT_EQ(b.video.at("width"), "720");
+    EXPECT_EQ(b.video.at("display_aspect_ratio"), "4:3");
+    for (const std::string& line : tools::InfoBlock(b.video)) EXPECT_EQ(line.find("9999"), std::string::npos) << line;
+    for (const std::string& line : tools::StandardInfoLines(b.dump)) EXPECT_NE(line.rfind("[sorvane", 0), 0u) << line;
+
+    const tools::MediaFacts none = tools::ReadMediaFacts(temp / "missing.mp4");
+    EXPECT_FALSE(none.opened);
+    EXPECT_FALSE(none.error.empty());
+}
+
+// A source without sound gets a silent track as long as its picture, in the disc's sound format.
+TEST_F(ToolRuns, EncoderGivesASilentSourceSilence) {
+    const std::string silent = temp / "silent.mp4";
+    ASSERT_TRUE(MakeClip(silent, {320, 240, "25", 2, "1", false}));
+    platform::ChildExit exit;
+    Encode(silent, "pal-dvd", "720x576", "-padtop 0 -padbottom 0", "4:3", temp / "silent.mpg", &exit);
+    ASSERT_TRUE(exit.Succeeded());
+    const std::string streams = ShellOutput("ffprobe -v error -show_entries stream=codec_type,codec_name,sample_rate -of csv=p=0 '" +
+                                            temp / "silent.mpg" + "'");
+    EXPECT_NE(streams.find("ac3,audio,48000"), std::string::npos) << streams;
+    auto lastPacket = [&](const char* stream) {
+        return std::atof(ShellOutput("ffprobe -v error -select_streams " + std::string(stream) +
+                                     " -show_entries packet=pts_time -of csv=p=0 '" + temp / "silent.mpg" + "' | sort -n | tail -1")
+                             .c_str());
+    };
+    EXPECT_NEAR(lastPacket("a"), lastPacket("v"), 0.2) << "as long as the picture";
 }
 
 // A file whose name starts with a dash is still a file to the encoder tool.
