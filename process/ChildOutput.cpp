@@ -15,10 +15,8 @@ platform::PumpEnd PumpChild(platform::ChildProcess& child, const platform::WaitL
                              [&child] { return child.HasExited(); });
     }
     child.CloseOutput();
-    // A child that closed its output may still run: the same limits bound the wait for it.
-    while (!child.WaitFor(std::chrono::milliseconds(50))) {
-        if (limits.StopRequested() || limits.Expired()) child.Kill();
-    }
+    // A killed child ends at once; one that closed its output is waited for only when asked.
+    if (untilExit || end == platform::PumpEnd::stopped || end == platform::PumpEnd::timedOut) child.Wait();
     return end;
 }
 

@@ -13,7 +13,8 @@
 // Reads the child's output until it ends, or with untilExit until the child has exited
 // (what it printed just before is still read). onData returns false for no more. When a
 // limit is reached the child's whole group is killed and what it still printed is read,
-// for two seconds at most. The child is reaped unless onData asked for no more.
+// for two seconds at most, and the child is reaped. Without untilExit a child that merely
+// closed its output is not waited for: the caller decides whether it needs its exit.
 platform::PumpEnd PumpChild(platform::ChildProcess& child, const platform::WaitLimits& limits,
                             const std::function<bool(const char*, size_t)>& onData, bool untilExit = false);
 

@@ -3,9 +3,10 @@
 #include <string>
 
 // Cuts tool output into lines: any run of CR and LF ends one line, so CR LF, LF, a lone
-// CR (progress that rewrites itself) and blank lines behave alike and no empty line is
-// ever delivered. A NUL byte cuts its line there. A line that reaches maxLength bytes
-// without a terminator is delivered cut at that length; the rest starts the next line.
+// CR (progress that rewrites itself) and blank lines behave alike and no blank line is
+// ever delivered. A NUL byte cuts its line there (a line that begins with one is delivered
+// empty). A line that reaches maxLength bytes without a terminator is delivered cut at that
+// length; the rest starts the next line.
 class LineSplitter {
 public:
     explicit LineSplitter(size_t maxLength = 4096) : maxLength(maxLength) {}
@@ -32,7 +33,7 @@ private:
         if (pending.empty()) return;
         const size_t nul = pending.find('\0');
         if (nul != std::string::npos) pending.resize(nul);
-        if (!pending.empty()) onLine(pending);
+        onLine(pending);
         pending.clear();
     }
 

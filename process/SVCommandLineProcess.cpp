@@ -60,21 +60,23 @@ size_t SVCommandLineProcess::SplitLines(const char* buffer, size_t length, std::
 std::vector<std::string> SVCommandLineProcess::Run() {
     std::vector<std::string> lines;
     lastEnd = platform::PumpEnd::endOfStream;
-    platform::ChildProcess child;
-    if (!child.Start(commandLine, L"")) {
-        lastExit = child.Exit();
+    auto child = std::make_shared<platform::ChildProcess>();
+    if (!child->Start(commandLine, L"")) {
+        lastExit = child->Exit();
         if (startedEvent) startedEvent->Signal();
         if (onFinished) onFinished(0, L"");
         return lines;
     }
-    child.WaitFor(std::chrono::milliseconds(100));
+    child->WaitFor(std::chrono::milliseconds(100));
     if (startedEvent) startedEvent->Signal();
 
     // A line longer than the 4096-byte buffer is delivered cut into 4096-byte pieces;
     // the run still reads to the end of the output.
-    lastEnd = PumpChildLines(child, Limits(), kBufferSize,
-                             [&](const std::string& text) { DeliverLine(lines, text); });
-    lastExit = child.Exit();
+    lastEnd = PumpChildLines(*child, Limits(), kBufferSize, [&](const std::string& text) { DeliverLine(lines, text); });
+    // The run ends with the output. A tool ends with its output in all but name: its status is
+    // taken when it comes at once; one that lingers is reaped on a thread of its own.
+    if (!child->WaitFor(std::chrono::milliseconds(kExitGraceMilliseconds))) std::thread([child] { child->Wait(); }).detach();
+    lastExit = child->Exit();
     if (onFinished) onFinished(1, L"");
     return lines;
 }

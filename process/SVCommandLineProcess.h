@@ -35,8 +35,9 @@ public:
     bool LastRunStopped() const { return lastEnd == platform::PumpEnd::stopped; }
     bool LastRunTimedOut() const { return lastEnd == platform::PumpEnd::timedOut; }
 
-    // How the last Run's child ended; the window judges runs from their lines, jobs of
-    // their own may look here.
+    // How the last Run's child ended (not exited when it outlived its output by more than
+    // kExitGraceMilliseconds); the window judges runs from their lines, jobs of their own may
+    // look here.
     platform::ChildExit lastExit;
     platform::PumpEnd lastEnd = platform::PumpEnd::endOfStream;
 
@@ -52,6 +53,8 @@ public:
     std::chrono::milliseconds timeout{0};
 
     static constexpr size_t kBufferSize = 4096;
+    // How long a run waits, after the end of the output, for the child's exit status.
+    static constexpr int kExitGraceMilliseconds = 200;
 
 private:
     platform::WaitLimits Limits() const;

@@ -55,6 +55,8 @@ RunResult RunTool(const std::vector<std::string>& argv, const RunOptions& option
             return true;
         });
     }
+    // The tool's own status decides ours: wait for it.
+    child.Wait();
     const platform::ChildExit exit = child.Exit();
     result.status = exit.signal != 0 ? 128 + exit.signal : exit.code;
     return result;

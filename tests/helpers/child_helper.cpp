@@ -11,6 +11,7 @@
 //   open:PATH           open PATH for reading and close it at once
 //   touch:PATH          create an empty file
 //   fds                 print the number of every descriptor it was given, one per line
+//   close-output        close standard output and standard error (and go on)
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -122,6 +123,9 @@ int main(int argc, char** argv) {
                 if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != ::dirfd(dir)) WriteAll(1, std::string(entry->d_name) + "\n");
             }
             if (dir) ::closedir(dir);
+        } else if (verb == "close-output") {
+            ::close(1);
+            ::close(2);
         } else if (verb == "touch") {
             ::close(::open(rest.c_str(), O_WRONLY | O_CREAT, 0600));
         } else {

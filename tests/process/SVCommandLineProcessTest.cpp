@@ -42,7 +42,7 @@ TEST(LineSplitter, AnyRunOfCrAndLfEndsOneLine) {
         {"unterminated tail not delivered", {"done\npartial"}, {"done"}},
         {"line split over many reads", {"ab", "cd", "ef\n"}, {"abcdef"}},
         {"NUL cuts the line", {std::string("ab\0cd\nef\n", 9)}, {"ab", "ef"}},
-        {"only NUL gives nothing", {std::string("\0\0\n", 3)}, {}},
+        {"a line that begins with NUL is empty", {std::string("\0\0\n\0x\nz\n", 8)}, {"", "", "z"}},
         {"no output", {}, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitInPieces(c.pieces), c.lines) << c.name;
@@ -154,6 +154,19 @@ TEST_F(RunnerTest, RunAsyncOfMissingToolReturnsAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     ASSERT_TRUE(record.WaitFinished(1, std::chrono::seconds(5)));
     EXPECT_EQ(record.finished.front().first, 0);
+}
+
+// A run ends with the output: a child that closes it and lingers does not hold the caller,
+// and is reaped later all the same.
+TEST_F(RunnerTest, RunEndsWithTheOutputAndTheChildIsReapedLater) {
+    SVCommandLineProcess runner = Runner();
+    runner.commandLine = Helper() + Step("out:last words\\n") + L" close-output" + Step("sleep:1500");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(runner.Run(), Lines{"last words"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(runner.lastExit.exited) << "still running when the output ended";
+    EXPECT_EQ(record.finished, (std::vector<std::pair<int32_t, std::wstring>>{{1, L""}}));
+    EXPECT_TRUE(WaitUntil([] { return ChildPids().empty(); }, std::chrono::seconds(5))) << "reaped, not left a zombie";
 }
 
 // A stop request or the deadline ends a run within moments, killing the child's whole
