@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/ChildProcess.h"
 #include "platform/CommandLine.h"
 #include "platform/ExecutablePath.h"
+#include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 #include "process/ChildOutput.h"
 #include "settings/PathHelpers.h"
@@ -29,15 +29,6 @@ int ToInteger(const std::string& text) {
     value = negative ? -value : value;
     if (value > 2147483647LL) value = 2147483647LL;
     return static_cast<int>(value);
-}
-
-// A C-locale decimal into single precision; no number gives 0.
-float ToDecimal(const std::string& text) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    float value = 0;
-    if (!(in >> value)) return 0;
-    return value;
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
@@ -64,8 +55,8 @@ void SVDVDAuthorMovie::ParseLine(const std::string& line) {
         const std::string value = line.substr(equals + 1);
         if (key == "videoWidth") width = ToInteger(value);
         else if (key == "videoHeight") height = ToInteger(value);
-        else if (key == "videoAspectRatio") aspectRatio = ToDecimal(value);
-        else if (key == "videoDuration") duration = ToDecimal(value);
+        else if (key == "videoAspectRatio") aspectRatio = platform::ReadDecimalFloat(value);
+        else if (key == "videoDuration") duration = platform::ReadDecimalFloat(value);
         else if (key == "videoFrameRateNum") frameRateNum = ToInteger(value);
         else if (key == "videoFrameRateDen") frameRateDen = ToInteger(value);
         else return;

@@ -12,4 +12,12 @@ int64_t ExtractInteger(const std::string& text);
 // The value kept within [low, high].
 int64_t ClampInteger(int64_t value, int64_t low, int64_t high);
 
+// Reads the longest leading decimal number (leading white space skipped, an optional sign,
+// digits, a point and a fraction, an exponent) in the C locale whatever the program's locale;
+// 0 without one ("12.5e" is 12.5, "nan" is 0). Too large a value stays at the end of the
+// range, too small a one is 0.
+double ReadDecimal(const std::string& text);
+// The same, kept within the range of a float.
+float ReadDecimalFloat(const std::string& text);
+
 }  // namespace platform

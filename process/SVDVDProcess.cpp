@@ -3,45 +3,16 @@
 #include <cstdlib>
 
 #include "platform/ExecutablePath.h"
+#include "platform/NumberText.h"
 #include "process/ChildOutput.h"
-
-namespace {
-
-// Length of the longest leading decimal number: sign, digits, point, fraction, exponent.
-size_t DecimalPrefix(const std::string& text) {
-    size_t i = 0;
-    auto digits = [&] {
-        const size_t from = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-        return i - from;
-    };
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t mantissa = digits();
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return 0;
-    const size_t beforeExponent = i;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (digits() == 0) i = beforeExponent;
-    }
-    return i;
-}
-
-}  // namespace
 
 double ParseEncodedTime(const std::string& line) {
     const size_t at = line.find("time=");
     if (at == std::string::npos) return -1.0;
     const size_t start = at + 5;
     const size_t blank = line.find(' ', start);
-    const std::string value = line.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
-    const size_t length = DecimalPrefix(value);
-    if (length == 0) return 0.0;
-    return std::strtod(value.substr(0, length).c_str(), nullptr);
+    // Text that does not begin with a number (or is empty) reads as 0: progress, not a message.
+    return platform::ReadDecimal(line.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
 }
 
 SVDVDProcess::SVDVDProcess() : workingFolder(platform::ExecutableFolder()) {}

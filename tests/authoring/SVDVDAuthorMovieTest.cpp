@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "authoring/ProbeProblem.h"
 #include "authoring/SVDVDAuthorMovie.h"
@@ -68,6 +69,20 @@ TEST(MovieProbeParser, KeysValuesAndMarkers) {
         const SVDVDAuthorMovie m = Parsed({c.text});
         EXPECT_EQ(m.width, c.width) << c.name;
         EXPECT_EQ(m.infoLines, W(c.lines)) << c.name;
+    }
+}
+
+// Decimal values take the longest leading number and stay within a float.
+TEST(MovieProbeParser, DecimalValues) {
+    const struct {
+        std::string value;
+        double duration;
+    } cases[] = {{"5400.5", 5400.5}, {"12.5e", 12.5}, {"2.5E-1", 0.25}, {"1e40", std::numeric_limits<float>::max()},
+                 {"abc", 0}, {" 7", 7}, {"nan", 0}};
+    for (const auto& c : cases) {
+        const SVDVDAuthorMovie m = Parsed({"[sorvane info]videoDuration=" + c.value + "\n[sorvane info]videoAspectRatio=" + c.value + "\n"});
+        EXPECT_EQ(m.duration, c.duration) << c.value;
+        EXPECT_EQ(m.aspectRatio, static_cast<float>(c.duration)) << c.value;
     }
 }
 
