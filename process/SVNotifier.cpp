@@ -31,9 +31,9 @@ DriveEvent TranslateDeviceEvent(const std::string& action, const std::string& de
         event.kind = DriveEvent::Kind::arrived;
     } else if (action == "remove") {
         event.kind = DriveEvent::Kind::removed;
-    } else if (action == "change" && PropertyIs(properties, "DISK_EJECT_REQUEST", "1")) {
-        event.kind = DriveEvent::Kind::removed;
     } else if (action == "change" && PropertyIs(properties, "DISK_MEDIA_CHANGE", "1")) {
+        // Only a change of medium says whether one is there; an eject request (the button
+        // pressed) comes before it, while the disc is still in.
         event.kind = PropertyIs(properties, "ID_CDROM_MEDIA", "1") ? DriveEvent::Kind::arrived : DriveEvent::Kind::removed;
     }
     if (event.kind == DriveEvent::Kind::none) event.letter = 0;

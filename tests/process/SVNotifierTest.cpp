@@ -17,7 +17,9 @@ TEST(SVNotifier, TranslatesDeviceEventsToDriveLetters) {
     } cases[] = {
         {"change", "/dev/sr0", {{"DISK_MEDIA_CHANGE", "1"}, {"ID_CDROM_MEDIA", "1"}}, Kind::arrived, 'A'},
         {"change", "/dev/sr4", {{"DISK_MEDIA_CHANGE", "1"}}, Kind::removed, 'E'},
-        {"change", "/dev/sr1", {{"DISK_EJECT_REQUEST", "1"}, {"ID_CDROM_MEDIA", "1"}}, Kind::removed, 'B'},
+        {"change", "/dev/sr1", {{"DISK_EJECT_REQUEST", "1"}, {"ID_CDROM_MEDIA", "1"}}, Kind::none, 0},
+        {"change", "/dev/sr1", {{"DISK_EJECT_REQUEST", "1"}}, Kind::none, 0},
+        {"change", "/dev/sr1", {{"DISK_EJECT_REQUEST", "1"}, {"DISK_MEDIA_CHANGE", "1"}}, Kind::removed, 'B'},
         {"change", "/dev/sr0", {{"ID_CDROM_MEDIA", "1"}}, Kind::none, 0},
         {"add", "/dev/sr25", {}, Kind::arrived, 'Z'},
         {"remove", "/dev/sr2", {}, Kind::removed, 'C'},
