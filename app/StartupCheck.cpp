@@ -1,7 +1,9 @@
 #include "app/StartupCheck.h"
 
-bool ShouldCheckVersion(int localYear, const VidorraSetting& settings) {
-    return localYear >= 2009 || (settings.checkVersion && settings.checkVersionRemind);
+bool ShouldCheckVersion(const VidorraSetting& settings) {
+    // Both: "Do not see this message anymore" in the reminder clears the second, and then the
+    // server is not asked again.
+    return settings.checkVersion && settings.checkVersionRemind;
 }
 
 bool ShouldRemind(const SVVersion& own, const SVVersion& server) {

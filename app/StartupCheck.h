@@ -4,5 +4,5 @@
 
 // The start-up version check: whether to ask the server at all, and whether its answer
 // calls for the new-version reminder.
-bool ShouldCheckVersion(int localYear, const VidorraSetting& settings);
+bool ShouldCheckVersion(const VidorraSetting& settings);
 bool ShouldRemind(const SVVersion& own, const SVVersion& server);

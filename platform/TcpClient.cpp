@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -40,15 +43,48 @@ int ConnectTo(const addrinfo& address, std::chrono::milliseconds timeout) {
 
 TcpClient::~TcpClient() { Close(); }
 
+Addresses ResolveWithin(const std::string& host, int port, std::chrono::milliseconds timeout, const Resolver& resolver) {
+    struct Lookup {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool abandoned = false;
+        addrinfo* found = nullptr;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    const Resolver resolve = resolver ? resolver : [](const std::string& name, const std::string& service, addrinfo** found) {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        return ::getaddrinfo(name.c_str(), service.c_str(), &hints, found);
+    };
+    std::thread([lookup, resolve, host, service = std::to_string(port)] {
+        addrinfo* found = nullptr;
+        if (resolve(host, service, &found) != 0) found = nullptr;
+        std::lock_guard<std::mutex> lock(lookup->mutex);
+        // A caller that gave up no longer wants them.
+        if (lookup->abandoned && found) ::freeaddrinfo(found);
+        if (!lookup->abandoned) lookup->found = found;
+        lookup->finished = true;
+        lookup->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(lookup->mutex);
+    if (!lookup->done.wait_for(lock, timeout, [&] { return lookup->finished; })) {
+        lookup->abandoned = true;
+        return nullptr;
+    }
+    return lookup->found ? Addresses(lookup->found, ::freeaddrinfo) : nullptr;
+}
+
 bool TcpClient::Connect(const std::string& host, int port, std::chrono::milliseconds timeout) {
     Close();
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
-    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) fd = ConnectTo(*a, timeout);
-    ::freeaddrinfo(found);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const Addresses found = ResolveWithin(host, port, timeout);
+    for (const addrinfo* a = found.get(); a && fd < 0; a = a->ai_next) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        fd = ConnectTo(*a, left);
+    }
     return fd >= 0;
 }
 

@@ -69,13 +69,33 @@ bool SVOnlineVersion::ParseBody(const std::string& body) {
     return true;
 }
 
+bool SVOnlineVersion::StatusIsOk(const std::string& response) {
+    // "HTTP/1.0 200 OK": the second word of the first line.
+    const std::string first = response.substr(0, response.find_first_of("\r\n"));
+    if (first.rfind("HTTP/", 0) != 0) return false;
+    const size_t blank = first.find(' ');
+    return blank != std::string::npos && first.compare(blank + 1, 3, "200") == 0 &&
+           (first.size() == blank + 4 || first[blank + 4] == ' ');
+}
+
 void SVOnlineVersion::Load() {
     major = minor = release = build = 0;
+    // One bound for the lookup, the connect and the whole answer.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    };
     platform::TcpClient client;
     if (!client.Connect(host, port, timeout)) return;
     if (!client.SendAll(Request(host, path))) return;
-    const std::string response = client.ReadOnce(kReadLimit, timeout);
+    // Until the server closes, the limit is reached or the time is up.
+    std::string response;
+    while (response.size() < kReadLimit && left().count() > 0) {
+        const std::string more = client.ReadOnce(kReadLimit - response.size(), left());
+        if (more.empty()) break;
+        response += more;
+    }
     std::string body;
-    if (response.empty() || !BodyOf(response, body)) return;
+    if (!StatusIsOk(response) || !BodyOf(response, body)) return;
     ParseBody(body);
 }

@@ -5,9 +5,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <netdb.h>
 
 #include "app/StartupCheck.h"
+#include "platform/TcpClient.h"
 #include "version/SVOnlineVersion.h"
 
 namespace {
@@ -15,10 +20,13 @@ namespace {
 using namespace std::chrono_literals;
 
 // A real one-shot HTTP server on 127.0.0.1: it takes one connection, keeps the request,
-// sends `answer` in one write (or nothing, after `silence`) and closes.
+// sends the answer in pieces with `pause` between them (or nothing, after `silence`) and
+// closes.
 class OneShotServer {
 public:
-    explicit OneShotServer(std::string answer, std::chrono::milliseconds silence = 0ms) {
+    explicit OneShotServer(std::string answer, std::chrono::milliseconds silence = 0ms)
+        : OneShotServer(std::vector<std::string>{std::move(answer)}, 0ms, silence) {}
+    OneShotServer(std::vector<std::string> pieces, std::chrono::milliseconds pause, std::chrono::milliseconds silence = 0ms) {
         listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -28,7 +36,7 @@ public:
         ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
         port = ntohs(address.sin_port);
         ::listen(listener, 1);
-        server = std::thread([this, answer, silence] {
+        server = std::thread([this, pieces, pause, silence] {
             const int client = ::accept(listener, nullptr, nullptr);
             if (client < 0) return;
             char buffer[4096];
@@ -37,7 +45,10 @@ public:
             if (silence > 0ms) {
                 std::this_thread::sleep_for(silence);
             } else {
-                (void)!::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+                for (size_t i = 0; i < pieces.size(); ++i) {
+                    if (i > 0) std::this_thread::sleep_for(pause);
+                    if (::send(client, pieces[i].data(), pieces[i].size(), MSG_NOSIGNAL) < 0) break;
+                }
             }
             ::close(client);
         });
@@ -76,6 +87,11 @@ TEST(SVOnlineVersion, AnswersOfTheServer) {
         {"a body beyond 4095 bytes", "HTTP/1.0 200 OK\r\nX-Pad: " + std::string(4100, 'p') + "\r\n\r\n9.9.9.9", "0.0.0.0"},
         {"an answer cut at 4095 bytes", header + "3.1.4." + std::string(5000, '1'), "3.1.4.65535"},
         {"not numbers", header + "a.b.c.d", "0.0.0.0"},
+        {"not found", "HTTP/1.0 404 Not Found\r\n\r\n1.2.3.4", "0.0.0.0"},
+        {"a server error", "HTTP/1.1 500 Internal Server Error\r\n\r\n1.2.3.4", "0.0.0.0"},
+        {"HTTP/1.1", "HTTP/1.1 200 OK\r\n\r\n7.0.0.1", "7.0.0.1"},
+        {"a status of 2000", "HTTP/1.0 2000 OK\r\n\r\n1.2.3.4", "0.0.0.0"},
+        {"no status line", "ICY 200 OK\r\n\r\n1.2.3.4", "0.0.0.0"},
     };
     for (const auto& c : cases) {
         OneShotServer server(c.answer);
@@ -86,6 +102,34 @@ TEST(SVOnlineVersion, AnswersOfTheServer) {
                   "online versioning\r\n\r\n")
             << c.name;
     }
+}
+
+// The body is read until the server closes, also when it comes in pieces.
+TEST(SVOnlineVersion, AnAnswerInPiecesIsReadWhole) {
+    OneShotServer server({"HTTP/1.0 200 OK\r\n", "Content-Type: text/plain\r\n\r\n", "2.", "0.1.9\n"}, 50ms);
+    EXPECT_EQ(Parts(SVOnlineVersion("127.0.0.1", SVOnlineVersion::kVersionPath, server.port, 2000ms)), "2.0.1.9");
+}
+
+// The lookup, the connect and the answer together stay within the bound, whatever the
+// resolver or the server does.
+TEST(SVOnlineVersion, LookupAndAnswerStayWithinTheBound) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto slow = [](const std::string& host, const std::string& service, addrinfo** found) {
+        std::this_thread::sleep_for(3s);
+        return ::getaddrinfo(host.c_str(), service.c_str(), nullptr, found);
+    };
+    EXPECT_EQ(platform::ResolveWithin("127.0.0.1", 80, 300ms, slow), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    EXPECT_NE(platform::ResolveWithin("127.0.0.1", 80, 2000ms), nullptr);
+
+    // A server that trickles its answer out for longer than the bound.
+    std::vector<std::string> trickle = {"HTTP/1.0 200 OK\r\n\r\n"};
+    for (int i = 0; i < 40; ++i) trickle.push_back("1");
+    OneShotServer server(trickle, 50ms);
+    const auto asked = std::chrono::steady_clock::now();
+    const SVOnlineVersion version("127.0.0.1", SVOnlineVersion::kVersionPath, server.port, 500ms);
+    EXPECT_EQ(Parts(version), "0.0.0.0");
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1500ms);
 }
 
 TEST(SVOnlineVersion, SilentRefusedAndUnknownServersGiveNothingInBoundedTime) {
@@ -108,15 +152,17 @@ TEST(SVOnlineVersion, SilentRefusedAndUnknownServersGiveNothingInBoundedTime) {
 }
 
 TEST(StartupCheck, WhenToAskAndWhenToRemind) {
-    VidorraSetting settings;
-    settings.checkVersion = false;
-    EXPECT_FALSE(ShouldCheckVersion(2008, settings));
-    EXPECT_TRUE(ShouldCheckVersion(2009, settings));
-    settings.checkVersion = true;
-    settings.checkVersionRemind = true;
-    EXPECT_TRUE(ShouldCheckVersion(2008, settings));
-    settings.checkVersionRemind = false;
-    EXPECT_FALSE(ShouldCheckVersion(2008, settings));
+    // The server is asked only while both settings say so: "Do not see this message
+    // anymore" clears checkVersionRemind, whatever the year.
+    const struct {
+        bool check, remind, ask;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        VidorraSetting settings;
+        settings.checkVersion = c.check;
+        settings.checkVersionRemind = c.remind;
+        EXPECT_EQ(ShouldCheckVersion(settings), c.ask) << c.check << c.remind;
+    }
 
     const SVVersion own(1, 0, 0, 1);
     EXPECT_TRUE(ShouldRemind(own, SVVersion(1, 0, 0, 2)));
