@@ -39,7 +39,8 @@ std::string FindProgram(const std::string& name, const std::string& skipFolder) 
         const size_t end = folders.find(':', start);
         std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
         start = end == std::string::npos ? folders.size() + 1 : end + 1;
-        if (folder.empty()) folder = ".";
+        // The current folder; assigned so (not from a literal), g++ 12 sees no false overlap.
+        if (folder.empty()) folder.assign(1, '.');
         const std::string candidate = folder + "/" + name;
         if (::access(candidate.c_str(), X_OK) != 0) continue;
         if (!skip.empty()) {
