@@ -6,13 +6,11 @@
 namespace {
 
 QString RegisteredFamily() {
-    QString family;
-    for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-        if (family.isEmpty() && !families.isEmpty()) family = families.front();
-    }
-    return family;
+    // Only the regular face: Wine's bold Tahoma has outlines as thin as the regular ones, so
+    // bold text is emboldened from the regular face instead, which reads as bold.
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.front();
 }
 
 }  // namespace
