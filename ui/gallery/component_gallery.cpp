@@ -14,6 +14,7 @@
 #include "components/TVistaButton.h"
 #include "components/TVistaFrame.h"
 #include "components/TVistaManifest.h"
+#include "ui/ChromeDress.h"
 #include "ui/Pictures.h"
 #include "ui/WindowFont.h"
 
@@ -31,15 +32,6 @@ bool Save(const QPixmap& picture, const QString& folder, const QString& name) {
 
 void Dress(TVistaFrame& frame, const QString& prefix, std::initializer_list<int> numbers) {
     for (int n : numbers) frame.SetBitmap(n, pictures::Picture(prefix + QString::number(n)));
-}
-
-void Dress(TVistaManifest& chrome) {
-    for (int n = 1; n <= 9; ++n) chrome.SetPicture(n, pictures::Picture("chrome" + QString::number(n)));
-    chrome.SetButtonPicture(TVistaManifest::icon, pictures::Picture("caption_icon"));
-    chrome.SetButtonPicture(TVistaManifest::close, pictures::Picture("caption_close"));
-    chrome.SetButtonPicture(TVistaManifest::maximise, pictures::Picture("caption_maximise"));
-    chrome.SetButtonPicture(TVistaManifest::restore, pictures::Picture("caption_restore"));
-    chrome.SetButtonPicture(TVistaManifest::minimise, pictures::Picture("caption_minimise"));
 }
 
 // A small form dressed like the program's windows: a frame, tab buttons, a list, buttons.
@@ -99,7 +91,7 @@ public:
         }
         auto* ok = new QPushButton("Next >", this);
         ok->setGeometry(345, 205, 65, 25);
-        Dress(chrome);
+        DressChrome(chrome);
     }
     TVistaManifest chrome;
     TVistaFrame frame;
@@ -189,7 +181,7 @@ int main(int argc, char** argv) {
     ok &= Save(StripSheet(2), folder, "button_strips@2x");
     ok &= Save(OnBackground(pictures::Picture("list_icons", 4), kList, 6), folder, "list_icons@4x");
     ok &= Save(OnBackground(pictures::Picture("drop_here"), kList, 10), folder, "drop_here");
-    ok &= Save(OnBackground(pictures::Picture("product_logo"), kWindow, 10), folder, "product_logo");
+    ok &= Save(OnBackground(pictures::Picture("product_logo"), kList, 10), folder, "product_logo");
     ok &= Save(Frame("frame", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {160, 90}), folder, "frame_small");
     ok &= Save(Frame("frame", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {480, 260}), folder, "frame_large");
     ok &= Save(Frame("about", {1, 2, 3, 7, 8, 9}, {320, 200}), folder, "frame_about");
