@@ -535,7 +535,12 @@ TEST_F(CliRun, KilledOutrightLeavesNoToolRunning) {
     CliCall call(BinFolder() + "/vidorra-cli", {"compile", longClip, longClip, "--no-burn", "--folder", work, "--settings", temp / "none.ini"});
     call.environment = {"XDG_RUNTIME_DIR=" + run};
     // Once the encoder and the authoring tool are both well under way.
-    call.interruptWhen = [](const std::string& output) { return output.find("Encoding: 10%") != std::string::npos; };
+    // (Progress lines come in steps of 10 %, and a busy machine may skip one.)
+    call.interruptWhen = [](const std::string& output) {
+        for (const char* step : {"Encoding: 10%", "Encoding: 20%", "Encoding: 30%", "Encoding: 40%"})
+            if (output.find(step) != std::string::npos) return true;
+        return false;
+    };
     call.limit = std::chrono::seconds(30);
     call.signal = SIGKILL;
     const CliOutcome outcome = RunCli(call);
