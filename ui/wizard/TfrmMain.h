@@ -1,0 +1,165 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/SVTimeEstimer.h"
+#include "app/Vidorra.h"
+#include "process/SVNotifier.h"
+#include "ui/wizard/MainView.h"
+#include "ui/wizard/WindowMessages.h"
+
+// What the wizard needs from the program around it.
+struct WizardSetup {
+    std::wstring toolFolder;    // where the tools are: the program's own folder
+    std::wstring settingsPath;  // the settings file
+    int systemMajorVersion = 0;
+    std::string homePage;       // the logo and a "yes" to the reminder open it; empty: nothing
+    std::string helpAddress;    // the help page on the web; empty: the help file beside the program
+    // The newest version the maker announces (0.0.0.0 when unknown).
+    std::function<SVVersion()> publishedVersion;
+};
+
+// The main window's logic: the six-page wizard, its video list, burn page and working page,
+// the engines' messages, start-up and shut-down. It works on the application object it is
+// given and drives its window only through MainView, so tests can run it with a fake.
+class TfrmMain {
+public:
+    enum Page { pageVideos = 0, pageOutput = 1, pageBurn = 2, pageConvert = 3, pageWorking = 4, pageEnd = 5 };
+    enum EndChoice { endClose, endNew, endBurn };
+    // Where a job is; a blank or a burn must not be broken off by closing the window.
+    enum class Stage { idle, encoding, blanking, burning };
+
+    TfrmMain(MainView& view, Vidorra& vidorra, WizardSetup setup);
+    ~TfrmMain();
+
+    // Page flow.
+    void GoToPage(int page);
+    void SetBurnOnly(bool on);
+    void UpdateControls();
+    void ApplySettings(const VidorraSetting& settings);
+    bool BeginCompilation();
+    bool BeginBurn();
+    void NextClicked();
+    void PrevClicked();
+    void ConvertClicked();
+    // A mouse press on a tab button, its label or its drop button.
+    void TabPressed(int page);
+    // A click on a drop button (page 0, 1 or 2) or on the help button: its menu.
+    void DropButtonClicked(int page);
+    void HelpButtonClicked();
+    void LogoClicked();
+    void EndChoiceClicked(EndChoice choice);
+
+    // Menus.
+    void TvFormatChosen();
+    void EncodingChosen();
+    void BurnExistingChosen();
+    void HelpChosen();
+    void AboutChosen();
+    void ShowLogChosen();
+
+    // Output page.
+    void VideoFormatChanged(int index);
+    void ScreenFormatChanged(int index);
+    void QualityChanged(int index);
+
+    // The video list.
+    void AddFilesChosen();
+    void DeleteChosen();
+    void UpChosen();
+    void DownChosen();
+    void FilesDropped(const std::vector<std::wstring>& paths);
+    void FileInfoChosen();
+    bool FileInfoEnabled();
+    // A click on the list: with no row it opens the add-files dialog.
+    void ListClicked();
+    // The application object added a movie.
+    void MovieAdded();
+    int RowCount() const;
+    std::wstring RowText(const ListRow& row);
+    int RowImage(const ListRow& row);
+
+    // Burn page.
+    void FillBurners();
+    void FillSpeeds();
+    bool CheckMedia();
+    bool CheckFits();
+    void BurnEnabledClicked(bool checked);
+    void BurnerChanged(int index);
+    void SpeedChanged(int index);
+    void RemoveAfterBurnClicked(bool checked);
+    void EjectAfterBurnClicked(bool checked);
+    void DiscLabelChanged(const std::wstring& text);
+    void EjectClicked();
+
+    // The engines' messages and the drive notifier.
+    void HandleMessage(const WindowMessage& message);
+    void NotifierReadable() { notifier.Dispatch(); }
+
+    // Start-up, the first time the window is activated; later calls do nothing.
+    void FormActivated();
+    // The user asks to close the window: false keeps it open (a disc is being written).
+    bool CloseRequested();
+
+    int currentPage = pageVideos;
+    bool burnOnly = false;
+    SVNotifier notifier;
+    SVTimeEstimer estimator;
+    float compilationSeconds = 0;
+    std::vector<std::wstring> messageLines;
+
+    // What the controls show, as the logic set them.
+    std::wstring NextCaption() const { return nextCaption; }
+    EndChoice EndChoiceChecked() const { return endChoice; }
+    Stage JobStage() const { return stage; }
+    int BurnerItem() const { return burnerItem; }
+    const std::vector<int32_t>& SpeedValues() const { return speedValues; }
+    bool StartedUp() const { return startedUp; }
+
+    static constexpr const wchar_t* kNoBurnerCaption = L"No DVD burner.";
+
+private:
+    bool JobRunning() const { return nextCaption == L"Cancel"; }
+    void SetNextCaption(const std::wstring& caption);
+    void AppendLine(const std::wstring& line);
+    void StartJobControls();
+    void WriteHeader(bool burn);
+    bool InsertDiscLoop(SVBurner& burner);
+    bool SelectedBurner(SVBurner& burner);
+    void ShowError(const std::wstring& text, const std::wstring& caption);
+    void EndPageNext();
+    void RemoveAfterJob();
+    void EmptyVideoList();
+    void JobFailed(const std::wstring& what, const std::wstring& reason);
+    void JobOver();
+    void VersionCheck();
+
+    void OnEncodeProgress(float seconds);
+    void OnEncodeLine(const std::wstring& line);
+    void OnEncodeFinished(bool ok, const std::wstring& text);
+    void OnEncodeCancelled();
+    void OnBlankLine(const std::wstring& line);
+    void OnBlankFinished(bool ok, const std::wstring& text);
+    void OnBurnLine(const std::wstring& line);
+    void OnBurnFinished(bool ok, const std::wstring& text);
+    void OnDriveChanged(char letter);
+
+    MainView& view;
+    Vidorra& vidorra;
+    WizardSetup setup;
+    std::wstring nextCaption = L"Next >";
+    EndChoice endChoice = endClose;
+    Stage stage = Stage::idle;
+    int burnerItem = -1;
+    std::vector<int32_t> speedValues;
+    int burnBarMaximum = 100;
+    bool estimatorRunning = false;
+    bool startedUp = false;
+    // A burn ended well: only then does "Remove data after burn" remove the folder.
+    bool burnSucceeded = false;
+    // The user asked to close while a disc was being written.
+    bool closeWhenDone = false;
+    // A medium came or went in the burner while it was writing.
+    bool driveChangedDuringJob = false;
+};

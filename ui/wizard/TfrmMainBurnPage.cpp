@@ -1,0 +1,161 @@
+// The burn page of the main window: burners, speeds, the eject button, and the checks of
+// the medium before a job.
+#include <algorithm>
+
+#include "settings/PathHelpers.h"
+#include "ui/MediumChecks.h"
+#include "ui/ModalResults.h"
+#include "ui/wizard/SpeedList.h"
+#include "ui/wizard/TfrmMain.h"
+
+namespace {
+
+bool IsDvd(const SVMedia& media) { return media.mediaType.find("DVD") != std::string::npos; }
+
+}  // namespace
+
+void TfrmMain::FillBurners() {
+    const std::vector<SVBurner>& burners = vidorra.recorder.burners;
+    std::vector<std::wstring> names;
+    for (const SVBurner& burner : burners) names.emplace_back(burner.displayName.begin(), burner.displayName.end());
+    view.SetItems("cb_burnerList", names);
+    const int count = static_cast<int>(burners.size());
+    int index = std::min(vidorra.settings.burnerIndex, count - 1);
+    // A setting left at "none" by a run without a burner takes the burner there is now.
+    if (count > 0 && index < 0) index = 0;
+    burnerItem = index;
+    if (index < 0) {
+        speedValues.clear();
+        view.SetItems("cb_speeds", {});
+        return;
+    }
+    view.SetItemIndex("cb_burnerList", index);
+    FillSpeeds();
+}
+
+void TfrmMain::FillSpeeds() {
+    const int count = static_cast<int>(vidorra.recorder.burners.size());
+    if (burnerItem < 0 && count > 0) {
+        burnerItem = 0;
+        view.SetItemIndex("cb_burnerList", 0);
+    }
+    vidorra.settings.burnerIndex = burnerItem;
+    speedValues.clear();
+    view.SetItems("cb_speeds", {});
+    const SVBurner* burner = vidorra.recorder.BurnerAt(burnerItem);
+    if (!burner || burner->speeds.empty()) {
+        view.SetEnabled("cb_speeds", false);
+        return;
+    }
+    view.SetEnabled("cb_speeds", true);
+    const SpeedItems items = BuildSpeedItems(burner->speeds, vidorra.settings.burnerSpeed);
+    view.SetItems("cb_speeds", items.texts);
+    speedValues = items.values;
+    view.SetItemIndex("cb_speeds", items.selected);
+}
+
+bool TfrmMain::SelectedBurner(SVBurner& burner) {
+    const SVBurner* selected = vidorra.recorder.BurnerAt(vidorra.settings.burnerIndex);
+    if (!selected) {
+        ShowError(Vidorra::kNoBurnerText, kNoBurnerCaption);
+        return false;
+    }
+    // A copy: no hooks, so the inspection reports no lines.
+    burner = *selected;
+    return true;
+}
+
+void TfrmMain::ShowError(const std::wstring& text, const std::wstring& caption) {
+    view.MessageBox(text, caption, MainView::Buttons::ok, MainView::Icon::error);
+}
+
+bool TfrmMain::CheckMedia() {
+    if (!vidorra.settings.burnEnabled && !burnOnly) return false;
+    SVBurner burner;
+    if (!SelectedBurner(burner)) return false;
+    const SVMedia media = vidorra.recorder.Inspect(burner);
+    const MediumVerdict verdict = JudgeMedium(media);
+    switch (verdict) {
+        case MediumVerdict::ready:
+            return true;
+        case MediumVerdict::wrongType:
+            ShowError(MediumMessage(verdict, media), MediumCaption(verdict));
+            return false;
+        case MediumVerdict::askErase:
+            return view.MessageBox(MediumMessage(verdict, media), MediumCaption(verdict), MainView::Buttons::okCancel,
+                                   MainView::Icon::question) == modal::ok;
+        case MediumVerdict::insertDisc:
+            break;
+    }
+    if (media.discPresent == 0) {
+        ShowError(MediumMessage(verdict, media), MediumCaption(verdict));
+        return false;
+    }
+    return InsertDiscLoop(burner);
+}
+
+// A disc with data that cannot be erased: ask for another until the user gives up.
+bool TfrmMain::InsertDiscLoop(SVBurner& burner) {
+    for (;;) {
+        if (view.MessageBox(L"Please insert a DVD disk.", L"Insert DVD disk.", MainView::Buttons::okCancel, MainView::Icon::question) !=
+            modal::ok)
+            return false;
+        const SVMedia media = vidorra.recorder.Inspect(burner);
+        // An empty drive (the tray still open) is asked about again.
+        if (media.discPresent == 0 && !media.blank) continue;
+        if (!IsDvd(media)) {
+            ShowError(MediumMessage(MediumVerdict::wrongType, media), MediumCaption(MediumVerdict::wrongType));
+            return false;
+        }
+        if (media.blank) return true;
+        if (media.erasable)
+            return view.MessageBox(MediumMessage(MediumVerdict::askErase, media), MediumCaption(MediumVerdict::askErase),
+                                   MainView::Buttons::okCancel, MainView::Icon::question) == modal::ok;
+    }
+}
+
+bool TfrmMain::CheckFits() {
+    SVBurner burner;
+    if (!SelectedBurner(burner)) return false;
+    const SVMedia media = vidorra.recorder.Inspect(burner);
+    if (FolderFits(FolderSize(vidorra.GetWorkingFolder()), media)) return true;
+    view.MessageBox(kTooBigText, kTooBigCaption, MainView::Buttons::ok, MainView::Icon::warning);
+    return false;
+}
+
+void TfrmMain::BurnEnabledClicked(bool checked) {
+    if (!burnOnly) vidorra.settings.burnEnabled = checked;
+    UpdateControls();
+}
+
+void TfrmMain::BurnerChanged(int index) {
+    burnerItem = index;
+    FillSpeeds();
+}
+
+void TfrmMain::SpeedChanged(int index) {
+    if (index < 0 || index >= static_cast<int>(speedValues.size())) return;
+    vidorra.settings.burnerSpeed = speedValues[static_cast<size_t>(index)];
+    UpdateControls();
+}
+
+void TfrmMain::RemoveAfterBurnClicked(bool checked) {
+    vidorra.settings.removeFiles = checked;
+    UpdateControls();
+}
+
+void TfrmMain::EjectAfterBurnClicked(bool checked) {
+    vidorra.settings.eject = checked;
+    UpdateControls();
+}
+
+void TfrmMain::DiscLabelChanged(const std::wstring& text) { vidorra.SetDiscLabel(text); }
+
+void TfrmMain::EjectClicked() {
+    const SVBurner* selected = vidorra.recorder.BurnerAt(burnerItem);
+    if (!selected) {
+        ShowError(Vidorra::kNoBurnerText, kNoBurnerCaption);
+        return;
+    }
+    vidorra.recorder.Eject(*selected);
+}

@@ -1,0 +1,196 @@
+// What the main window does with the engines' messages: the working page's lines, bars,
+// remaining time and status, and the chain from encoding to blanking to burning.
+#include "app/Vidorra.h"
+#include "process/Callbacks.h"
+#include "ui/wizard/ProgressTexts.h"
+#include "ui/wizard/TfrmMain.h"
+
+namespace {
+
+bool ContainsAny(const std::wstring& line, std::initializer_list<const wchar_t*> words) {
+    for (const wchar_t* word : words)
+        if (line.find(word) != std::wstring::npos) return true;
+    return false;
+}
+
+bool StartsWith(const std::wstring& line, const wchar_t* prefix) { return line.rfind(prefix, 0) == 0; }
+
+const wchar_t* const kCaption = L"Vidorra Vozeviv";
+
+}  // namespace
+
+void TfrmMain::HandleMessage(const WindowMessage& message) {
+    switch (message.kind) {
+        case wm::encodeProgress:
+            OnEncodeProgress(FloatFromBits(message.value));
+            break;
+        case wm::encodeLine:
+            OnEncodeLine(message.text);
+            break;
+        case wm::encodeFinished:
+            OnEncodeFinished(message.value != 0, message.text);
+            break;
+        case wm::encodeCancelled:
+            OnEncodeCancelled();
+            break;
+        case wm::blankLine:
+            OnBlankLine(message.text);
+            break;
+        case wm::blankFinished:
+            OnBlankFinished(message.value != 0, message.text);
+            break;
+        case wm::burnLine:
+            OnBurnLine(message.text);
+            break;
+        case wm::burnFinished:
+            OnBurnFinished(message.value != 0, message.text);
+            break;
+        case wm::driveArrived:
+        case wm::driveRemoved:
+            OnDriveChanged(static_cast<char>(message.value));
+            break;
+        default:
+            break;
+    }
+}
+
+void TfrmMain::AppendLine(const std::wstring& line) {
+    messageLines.push_back(line);
+    view.MessageLineAdded();
+}
+
+void TfrmMain::OnEncodeProgress(float seconds) {
+    std::wstring timeText;
+    if (estimatorRunning) {
+        estimator.AddSample(seconds / compilationSeconds);
+        const double remaining = estimator.EstimateRemaining();
+        if (remaining > 0) timeText = RemainingTimeText(remaining);
+    } else {
+        estimator.Start();
+        estimatorRunning = true;
+    }
+    view.SetPosition("pb_encode", static_cast<int>(seconds));
+    view.SetText("lb_time", timeText);
+    view.SetWindowCaption(EncodingCaption(seconds, compilationSeconds));
+    view.Repaint();
+}
+
+void TfrmMain::OnEncodeLine(const std::wstring& line) {
+    if (line.find(L"Output") != std::wstring::npos) {
+        vidorra.log.Write(L"Output, dvd");
+        AppendLine(L"[Enc] Output, dvd");
+    } else if (!ContainsAny(line, {L"Copyright", L"mingw32", L"Press [q]", L"configuration: --cc="})) {
+        vidorra.log.Write(line);
+        AppendLine(line);
+    }
+}
+
+void TfrmMain::OnEncodeFinished(bool ok, const std::wstring& text) {
+    estimator.Stop();
+    estimatorRunning = false;
+    view.SetWindowCaption(kCaption);
+    if (!ok) {
+        JobFailed(L"The compilation failed", text);
+        return;
+    }
+    AppendLine(L"Convertion terminated");
+    view.Repaint();
+    if (vidorra.settings.burnEnabled) {
+        stage = Stage::blanking;
+        vidorra.PrepareMedium();
+        view.SetText("lb_action", L"Formating...");
+    } else {
+        PostBurnFinished(1, L"Operation successfull!");
+    }
+}
+
+void TfrmMain::OnEncodeCancelled() {
+    estimator.Stop();
+    estimatorRunning = false;
+    stage = Stage::idle;
+    view.SetWindowCaption(kCaption);
+    view.SetText("lb_action", L"Operations cancelled. Click Next to continue.");
+    SetNextCaption(L"Next >");
+    view.Repaint();
+}
+
+void TfrmMain::OnBlankLine(const std::wstring& line) {
+    if (line.find(L"Copyright") != std::wstring::npos) return;
+    AppendLine(line);
+    vidorra.log.Write(line);
+}
+
+void TfrmMain::OnBlankFinished(bool ok, const std::wstring& text) {
+    if (!ok) {
+        JobFailed(L"The disc could not be prepared", text);
+        return;
+    }
+    if (vidorra.settings.burnEnabled) {
+        stage = Stage::burning;
+        vidorra.StartBurn();
+        view.SetText("lb_action", L"Burning...");
+    }
+}
+
+void TfrmMain::OnBurnLine(const std::wstring& line) {
+    if (StartsWith(line, L"[cdr] Track")) {
+        view.SetPosition("pb_burn", BurnBarPosition(line, burnBarMaximum));
+    } else if (StartsWith(line, L"[cdr] Fixating...")) {
+        view.SetPosition("pb_burn", burnBarMaximum);
+        view.SetText("lb_action", L"Fixating...");
+    } else if (!ContainsAny(line, {L"Copyright", L"% done, estimate finish", L"Last chance to quit", L"Warning: Directory loop"})) {
+        vidorra.log.Write(line);
+        AppendLine(line);
+    }
+}
+
+void TfrmMain::OnBurnFinished(bool ok, const std::wstring& text) {
+    if (!ok) {
+        JobFailed(L"The burn failed", text);
+        return;
+    }
+    if (vidorra.settings.burnEnabled) {
+        const SVBurner* burner = vidorra.recorder.BurnerAt(vidorra.settings.burnerIndex);
+        if (vidorra.settings.eject && burner) vidorra.recorder.Eject(*burner);
+        AppendLine(L"Birn finished");
+    }
+    burnSucceeded = true;
+    view.SetText("lb_action", L"Operations terminated. Click Next to continue.");
+    JobOver();
+}
+
+void TfrmMain::JobFailed(const std::wstring& what, const std::wstring& reason) {
+    const std::wstring line = what + L": " + (reason.empty() ? L"the tool gave no reason." : reason);
+    vidorra.log.Write(line);
+    AppendLine(line);
+    view.SetText("lb_action", line + L" Click Next to continue.");
+    burnSucceeded = false;
+    JobOver();
+}
+
+void TfrmMain::JobOver() {
+    stage = Stage::idle;
+    SetNextCaption(L"Next >");
+    view.Repaint();
+    if (driveChangedDuringJob) {
+        driveChangedDuringJob = false;
+        const SVBurner* burner = vidorra.recorder.BurnerAt(burnerItem);
+        if (burner && !burner->driveLetter.empty()) OnDriveChanged(burner->driveLetter.front());
+    }
+    if (closeWhenDone) view.CloseWindow();
+}
+
+void TfrmMain::OnDriveChanged(char letter) {
+    if (burnerItem < 0) return;
+    // The drive is busy while a disc is written; its speeds are read again afterwards.
+    if (stage == Stage::blanking || stage == Stage::burning) {
+        driveChangedDuringJob = true;
+        return;
+    }
+    std::vector<SVBurner>& burners = vidorra.recorder.burners;
+    if (burnerItem >= static_cast<int>(burners.size())) return;
+    SVBurner& burner = burners[static_cast<size_t>(burnerItem)];
+    if (burner.driveLetter.empty() || burner.driveLetter.front() != letter) return;
+    vidorra.recorder.ReadCapabilities(burner);
+    FillSpeeds();
+}
