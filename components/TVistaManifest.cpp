@@ -161,9 +161,12 @@ void TVistaManifest::RestoreEvents() {
     if (!derouted) return;
     for (const Moved& m : moved) {
         if (!m.widget) continue;
+        // As they stand now: the form may have shown, hidden or moved them meanwhile.
+        const QRect geometry = m.widget->geometry();
+        const bool hidden = m.widget->isHidden();
         m.widget->setParent(form);
-        m.widget->setGeometry(m.geometry);
-        m.widget->setVisible(!m.hidden);
+        m.widget->setGeometry(geometry);
+        m.widget->setVisible(!hidden);
     }
     moved.clear();
     form->setMouseTracking(formTracked);
@@ -305,6 +308,10 @@ bool TVistaManifest::eventFilter(QObject* watched, QEvent* event) {
         ShowCaptionButtons();
         form->update();
         return false;
+    }
+    if (event->type() == QEvent::WindowTitleChange && label) {
+        label->setText(form->windowTitle());
+        label->adjustSize();
     }
     if (!derouted) return false;
     switch (event->type()) {

@@ -449,7 +449,9 @@ TEST_F(WizardTest, EndPageRemovalRules) {
         logic.EndChoiceClicked(c.choice);
         logic.NextClicked();
         EXPECT_EQ(fs::exists(folder), !c.removed) << c.choice << c.burnEnabled << c.burnOnly << c.removeFiles << c.burnOk;
-        if (c.choice == TfrmMain::endNew) EXPECT_EQ(logic.currentPage, 0);
+        if (c.choice == TfrmMain::endNew) {
+            EXPECT_EQ(logic.currentPage, 0);
+        }
         if (c.choice == TfrmMain::endBurn) {
             EXPECT_EQ(logic.currentPage, 2);
             EXPECT_TRUE(logic.burnOnly);
@@ -710,7 +712,9 @@ TEST_F(WizardDrivesTest, CheckMediaOnEveryKindOfDisc) {
         view.boxes.clear();
         EXPECT_EQ(logic.CheckMedia(), c.result) << c.media;
         ASSERT_EQ(view.boxes.size(), c.box ? 1u : 0u) << c.media;
-        if (c.box) EXPECT_EQ(view.boxes[0].text, c.box) << c.media;
+        if (c.box) {
+            EXPECT_EQ(view.boxes[0].text, c.box) << c.media;
+        }
     }
     // Burning off and not in burn-only mode: no check passes.
     vidorra.settings.burnEnabled = false;

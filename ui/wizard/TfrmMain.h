@@ -116,6 +116,7 @@ public:
     int BurnerItem() const { return burnerItem; }
     const std::vector<int32_t>& SpeedValues() const { return speedValues; }
     bool StartedUp() const { return startedUp; }
+    const WizardSetup& Setup() const { return setup; }
 
     static constexpr const wchar_t* kNoBurnerCaption = L"No DVD burner.";
 

@@ -1,0 +1,29 @@
+#pragma once
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/wizard/WindowMessages.h"
+
+// An engine's message on its way to the main window: a Qt event whose type is the kind's
+// number, owning its text. Qt's posted events keep each thread's order.
+class PostedMessage : public QEvent {
+public:
+    explicit PostedMessage(WindowMessage message) : QEvent(static_cast<QEvent::Type>(message.kind)), message(std::move(message)) {}
+
+    static bool IsPostedMessage(const QEvent* event) {
+        return event->type() >= static_cast<QEvent::Type>(wm::encodeProgress) && event->type() <= static_cast<QEvent::Type>(wm::driveRemoved);
+    }
+
+    WindowMessage message;
+};
+
+// Posts to a window from any thread.
+class WindowSink : public MessageSink {
+public:
+    explicit WindowSink(QWidget* window) : window(window) {}
+    void Post(WindowMessage message) override;
+
+private:
+    QWidget* window;
+};
