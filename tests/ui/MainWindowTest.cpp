@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -214,6 +216,42 @@ TEST_F(MainWindowTest, AFailedCompilationSaysWhy) {
     EXPECT_TRUE(window->lb_action->text().endsWith(" Click Next to continue."));
     EXPECT_TRUE(window->bt_next->isEnabled());
     EXPECT_FALSE(fs::exists(platform::Narrow(vidorra.GetWorkingFolder()))) << "the unfinished folder is removed";
+}
+
+// Files dropped from a file manager come in the order given; Delete removes the selected
+// video; the themed buttons answer the keyboard.
+TEST_F(MainWindowTest, DropsDeleteAndTheKeyboard) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/nowhere/c.avi"), QUrl::fromLocalFile("/nowhere/a.avi"), QUrl::fromLocalFile("/nowhere/b.avi")});
+    QWidget* viewport = window->vst_movie->viewport();
+    // Three unreadable files: three error boxes, each answered.
+    auto* answer = new QTimer(window.get());
+    QObject::connect(answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(QMessageBox::Ok);
+    });
+    answer->start(20);
+    QDragEnterEvent enter(QPoint(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(40, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    answer->stop();
+    QAbstractItemModel* model = window->vst_movie->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "c.avi");
+    EXPECT_EQ(model->index(2, 0).data().toString(), "b.avi");
+    window->vst_movie->setCurrentIndex(model->index(1, 0));
+    window->vst_movie->setFocus();
+    QTest::keyClick(window->vst_movie, Qt::Key_Delete);
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(vidorra.GetMovieFileName(1), L"/nowhere/b.avi");
+    // Space on the focused "down" button moves the selected video down.
+    window->vst_movie->setCurrentIndex(model->index(0, 0));
+    window->bt_down->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->bt_down, Qt::Key_Space);
+    EXPECT_EQ(vidorra.GetMovieFileName(1), L"/nowhere/c.avi");
+    EXPECT_EQ(window->vst_movie->currentIndex().row(), 1) << "the moved video stays selected";
+    EXPECT_EQ(window->bt_down->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
 }
 
 TEST_F(MainWindowTest, PostedMessagesKeepTheirOrder) {

@@ -13,7 +13,9 @@ MovieListView::MovieListView(QWidget* parent) : QTreeView(parent) {
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(18, 18));
+    // Drops land on the viewport, the widget under the cursor.
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
