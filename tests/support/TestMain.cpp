@@ -1,25 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "tests/support/PrivateHome.h"
 
-// Every test program runs with HOME and the XDG folders in a private temporary folder,
-// so no test ever reads or writes the real user's settings, log or documents.
+// Every test program runs with HOME and the XDG folders in a private temporary folder.
 int main(int argc, char** argv) {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/vidorra-home-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) return 2;
-    const std::string home = buffer.data();
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    const std::string home = MakePrivateHome();
+    if (home.empty()) return 2;
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
+    RemovePrivateHome(home);
     return result;
 }
