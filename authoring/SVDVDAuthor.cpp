@@ -192,6 +192,10 @@ void SVDVDAuthor::StartEncoders(const std::vector<SVPipe*>& relays, int64_t vide
                                 uint8_t resolvedScreen) {
     const encoding::Frame frame = encoding::FrameFor(resolvedFormat, resolvedScreen);
     const std::string rateText = encoding::RateText(videoRate);
+    {
+        std::lock_guard<std::mutex> lock(progressMutex);
+        encodedSeconds.assign(movies.size(), 0.0f);
+    }
     for (size_t i = 0; i < movies.size(); ++i) {
         {
             std::lock_guard<std::mutex> lock(progressMutex);
@@ -365,6 +369,7 @@ void SVDVDAuthor::OnMovieProgress(SVDVDAuthorMovie* movie, float seconds) {
     for (size_t i = 0; i < movies.size(); ++i) {
         if (&movies[i] == movie) {
             movieProgress[i] = seconds;
+            if (i < encodedSeconds.size()) encodedSeconds[i] = seconds;
             break;
         }
     }
@@ -391,4 +396,9 @@ void SVDVDAuthor::PublishProgress() {
 
 void SVDVDAuthor::OnEncoderMessage(const std::wstring& text) {
     if (onMessage) onMessage(text);
+}
+
+std::vector<float> SVDVDAuthor::EncodedSeconds() {
+    std::lock_guard<std::mutex> lock(progressMutex);
+    return encodedSeconds;
 }

@@ -59,6 +59,9 @@ public:
 
     std::vector<SVDVDAuthorMovie> movies;
     std::vector<float> movieProgress;
+    // How far each movie's encoder reported it got, by the last compilation; a movie that
+    // ends well short of its probed length lost part of its picture or sound.
+    std::vector<float> EncodedSeconds();
     // The encoder jobs of the last compilation; released when the next one starts.
     std::vector<std::unique_ptr<SVFFMPEGProcess>> processes;
     SVDVDProcess authoringJob;
@@ -118,5 +121,6 @@ private:
     // Encoder threads store and sum progress under it, so sums are never torn and
     // reach onProgress in the order they were made.
     std::mutex progressMutex;
+    std::vector<float> encodedSeconds;
     std::atomic<bool> compiling{false};
 };

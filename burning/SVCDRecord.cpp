@@ -32,7 +32,12 @@ std::wstring SVCDRecord::ToolPath(const std::wstring& toolFolder, const std::wst
 
 void SVCDRecord::Scan() {
     commandLine = ToolPath(toolFolder, L"cdrecord") + L" -scanbus";
-    burners = ParseScanOutput(Run());
+    const std::vector<std::string> lines = Run();
+    // The recorder names the drive files it could not use; the front ends pass that on.
+    scanProblems.clear();
+    for (const std::string& line : lines)
+        if (line.find(" skipped: ") != std::string::npos) scanProblems.push_back(line);
+    burners = ParseScanOutput(lines);
     for (size_t i = 0; i < burners.size();) {
         SVBurner probe = burners[i];
         if (ReadCapabilities(probe)) {

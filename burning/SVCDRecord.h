@@ -46,6 +46,8 @@ public:
     static std::wstring WriteCommand(const SVBurner& burner, int32_t sectors, const std::string& pipe);
 
     std::vector<SVBurner> burners;
+    // What the last scan could not use and why ("... skipped: ..."), for the user.
+    std::vector<std::string> scanProblems;
 
     // How long a query of a drive may take: a real drive may need a minute to spin up.
     static constexpr std::chrono::milliseconds kQueryTimeout{120000};

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "platform/ChildProcess.h"
@@ -102,9 +103,23 @@ TEST(CliChoices, SpeedMediumTrackAndBar) {
     EXPECT_EQ(total, 340);
     EXPECT_FALSE(ParseTrackProgress("[cdr] Fixating...", written, total));
 
-    EXPECT_EQ(CliProgress::Bar("Encoding", 0.5, 65, 10), "Encoding [#####-----]  50%  0:01:05 left");
-    EXPECT_EQ(CliProgress::Bar("Burning", 1.5, 0, 4), "Burning [####] 100%");
-    EXPECT_EQ(CliProgress::Bar("Burning", -1, 0, 4), "Burning [----]   0%");
+    const ProgressPoint half{0.5, 12, 65, 2, 4, "holiday.mp4"};
+    EXPECT_EQ(CliProgress::Bar("Encoding", half, 10, 79), "Encoding 2/4 [#####-----]  50%  0:00:12, 0:01:05 left  holiday.mp4");
+    EXPECT_EQ(CliProgress::Bar("Encoding", half, 10, 30).size(), 30u) << "cut to the line";
+    EXPECT_EQ(CliProgress::Bar("Burning", {1.5, 0, -1, 0, 0, ""}, 4, 79), "Burning [####] 100%  0:00:00");
+    EXPECT_EQ(CliProgress::Bar("Burning", {-1, 3725, -1, 0, 0, ""}, 4, 79), "Burning [----]   0%  1:02:05");
+    EXPECT_EQ(CliProgress::Plain("Encoding", 50, half), "Encoding: 50% (2/4 holiday.mp4), 0:00:12 elapsed, 0:01:05 left");
+    EXPECT_EQ(CliProgress::Plain("Burning", 10, {0.1, 2, -1, 0, 0, ""}), "Burning: 10%, 0:00:02 elapsed");
+    // No estimate before 5 % or 5 s: the first guesses are far off.
+    const struct {
+        double fraction, elapsed;
+        bool settled;
+    } settle[] = {{0.01, 1, false}, {0.049, 4.9, false}, {0.05, 0.5, true}, {0.01, 5, true}};
+    for (const auto& c : settle) EXPECT_EQ(ProgressClock::Settled(c.fraction, c.elapsed), c.settled) << c.fraction << " " << c.elapsed;
+    EXPECT_EQ(LabelFrom("Summer holiday"), "Summer holiday");
+    EXPECT_EQ(LabelFrom(std::string(40, 'a')), std::string(32, 'a'));
+    // 31 ASCII bytes and a two-byte letter: the letter would straddle byte 32, so it goes.
+    EXPECT_EQ(LabelFrom(std::string(31, 'a') + "\xC3\xA9t\xC3\xA9"), std::string(31, 'a'));
 }
 
 // vidorra-cli as a user runs it, on generated clips and virtual drives.
@@ -114,7 +129,7 @@ protected:
     int Cli(const std::string& arguments, std::vector<std::string>* lines = nullptr) {
         SVCommandLineProcess runner;
         runner.commandLine = platform::QuoteArgument(platform::Widen(BinFolder() + "/vidorra-cli")) + L" " +
-                             platform::Widen(arguments) + L" --settings " + platform::QuoteArgument(platform::Widen(temp / "none.ini"));
+                             platform::Widen(arguments);
         const auto output = runner.Run();
         if (lines) *lines = output;
         all.insert(all.end(), output.begin(), output.end());
@@ -148,7 +163,7 @@ TEST_F(CliRun, CompileAndBurnOntoABlankDvd) {
     EXPECT_NEAR(dvd.chapterSeconds[0], 1.0, 0.5);
     EXPECT_FALSE(std::filesystem::exists(work)) << "removed after the burn, as the settings say";
     EXPECT_TRUE(Said("Encoding: 100%"));
-    EXPECT_TRUE(Said("Burning : 100%"));
+    EXPECT_TRUE(Said("Burning: 100%"));
 
     // The disc is now complete: the next compile stops before encoding.
     EXPECT_EQ(Cli("compile " + Q(clip) + " --folder " + Q(work)), 3);
@@ -196,8 +211,7 @@ TEST_F(CliRun, InterruptCancelsTheCompilation) {
     ASSERT_TRUE(MakeClip(longClip, {320, 240, "25", 60}));
     platform::ChildProcess cli;
     ASSERT_TRUE(cli.Start(platform::QuoteArgument(platform::Widen(BinFolder() + "/vidorra-cli")) + L" compile " +
-                              platform::Widen(Q(longClip)) + L" --no-burn --folder " + platform::Widen(Q(work)) + L" --settings " +
-                              platform::Widen(Q(temp / "none.ini")),
+                              platform::Widen(Q(longClip)) + L" --no-burn --folder " + platform::Widen(Q(work)),
                           L""));
     std::string output;
     char buffer[4096];
@@ -246,8 +260,10 @@ TEST_F(CliRun, InfoDrivesAndHelp) {
     EXPECT_TRUE(Said("   speeds: 4x 8x 16x"));
     EXPECT_TRUE(Said("   disc: DVD-R, blank, 4.71 GB"));
     EXPECT_EQ(Cli("--help", &lines), 0);
+    EXPECT_TRUE(Said("vidorra-cli blank [options]"));
+    EXPECT_EQ(Cli("compile --help", &lines), 0);
     for (const char* documented : {"--tv", "--format", "--quality", "--folder", "--replace", "--burner", "--speed", "--label",
-                                   "--eject", "--remove", "--erase", "Exit status"}) {
+                                   "--eject", "--remove", "--erase", "--iso", "--dry-run", "--json", "Exit status"}) {
         EXPECT_TRUE(Said(documented)) << documented;
     }
     EXPECT_EQ(Cli("compile --tv secam x"), 2);
@@ -369,7 +385,7 @@ TEST_F(CliRun, StuckAndBrokenToolsAtEveryStage) {
         {"the probe prints garbage", {{"ffmpeg", infoMode + " && { head -c 3000 /dev/urandom; echo '[sorvane info]videoWidth=abc'; exit 0; }; REAL \"$@\""}},
          {"compile", clip, "--no-burn"}, false, 4, "is not a video file Vidorra can read."},
         {"the drive scan prints garbage", {{"cdrecord", "[ \"$1\" = -scanbus ] && { head -c 3000 /dev/urandom; exit 0; }; REAL \"$@\""}},
-         {"compile", clip}, false, 3, "No burner number "},
+         {"compile", clip}, false, 3, "No burner found. Use --no-burn to make only the DVD-Video folder, or --iso FILE"},
         {"the encoder ends well without writing", {{"ffmpeg", infoMode + " && REAL \"$@\"; exit 0"}}, {"compile", clip, "--no-burn"}, false, 1,
          "The compilation failed: "},
         {"the authoring tool ends well without reading", {{"dvdauthor", "exit 0"}}, {"compile", clip, "--no-burn"}, false, 1,
@@ -386,7 +402,6 @@ TEST_F(CliRun, StuckAndBrokenToolsAtEveryStage) {
         ::unlink(marker.c_str());
         const ToolsFolder tools(temp / (name + "-tools"), c.standIns);
         CliCall call(tools.Cli(), c.args);
-        call.args.insert(call.args.end(), {"--settings", temp / "none.ini"});
         if (c.args[0] != "drives") call.args.insert(call.args.end(), {"--burner", std::to_string(index - 1)});
         if (c.args[0] == "compile") call.args.insert(call.args.end(), {"--folder", temp / (name + "-work")});
         call.environment = {"XDG_RUNTIME_DIR=" + run};
@@ -471,7 +486,8 @@ TEST_F(CliRun, FilesThatCannotBeUsedSayWhy) {
         {"a missing file", BinFolder() + "/vidorra-cli", temp / "gone.mp4", 4, "gone.mp4\n  does not exist"},
         {"a folder", BinFolder() + "/vidorra-cli", folderPath, 4, "is a folder, not a video file"},
         {"a path too long", BinFolder() + "/vidorra-cli", "/" + std::string(5000, 'a') + ".mp4", 4, "has a path too long for this system"},
-        {"the encoder missing", noEncoder.Cli(), clip, 4, "the encoder tool is missing from " + noEncoder.folder},
+        {"the encoder missing", noEncoder.Cli(), clip, 1,
+         "The tool programs Vidorra drives are missing beside vidorra-cli in " + noEncoder.folder + ": ffmpeg."},
         {"a file without video", BinFolder() + "/vidorra-cli", temp / "none.ini", 4, "is not a video file Vidorra can read"},
         {"a Latin-1 name", BinFolder() + "/vidorra-cli", latin1, 0, "  videoWidth 320"},
     };
@@ -500,7 +516,7 @@ TEST_F(CliRun, TightDescriptorLimitsEndCleanly) {
     for (int limit : {7, 9, 10, 11, 12, 13, 16, 64}) {
         const std::string work = temp / ("work" + std::to_string(limit));
         CliCall call("/usr/bin/prlimit", {"--nofile=" + std::to_string(limit), BinFolder() + "/vidorra-cli", "compile", clip,
-                                          "--no-burn", "--folder", work, "--settings", temp / "none.ini"});
+                                          "--no-burn", "--folder", work});
         call.environment = {"XDG_RUNTIME_DIR=" + run};
         call.limit = std::chrono::seconds(60);
         const CliOutcome outcome = RunCli(call);
@@ -532,7 +548,7 @@ TEST_F(CliRun, KilledOutrightLeavesNoToolRunning) {
     ASSERT_TRUE(MakeClip(longClip, {320, 240, "25", 60}));
     // Two videos: once the first stream breaks off, the authoring tool goes on to open the
     // second, and with nobody left to open its other end it would wait there for ever.
-    CliCall call(BinFolder() + "/vidorra-cli", {"compile", longClip, longClip, "--no-burn", "--folder", work, "--settings", temp / "none.ini"});
+    CliCall call(BinFolder() + "/vidorra-cli", {"compile", longClip, longClip, "--no-burn", "--folder", work});
     call.environment = {"XDG_RUNTIME_DIR=" + run};
     // Once the encoder and the authoring tool are both well under way.
     // (Progress lines come in steps of 10 %, and a busy machine may skip one.)
@@ -549,10 +565,153 @@ TEST_F(CliRun, KilledOutrightLeavesNoToolRunning) {
     EXPECT_TRUE(NoChildLeft(std::chrono::seconds(5))) << ChildPids().size() << " processes left";
     EXPECT_FALSE(std::filesystem::is_empty(run)) << "the killed run could not remove its pipe folder";
 
-    CliCall next(BinFolder() + "/vidorra-cli", {"info", clip, "--settings", temp / "none.ini"});
+    CliCall next(BinFolder() + "/vidorra-cli", {"info", clip});
     next.environment = {"XDG_RUNTIME_DIR=" + run};
     EXPECT_EQ(RunCli(next).code, 0);
     EXPECT_TRUE(std::filesystem::is_empty(run));
+}
+
+}  // namespace
+
+namespace {
+
+// The command line as people and scripts expect it: each command's help with this user's
+// defaults, "=" values, "--", extra arguments, settings files, and a plan with --dry-run.
+TEST_F(CliRun, ConventionsAndDryRuns) {
+    const std::string settings = temp / "settings.ini";
+    WriteFileBytes(settings, "[Format]\nvideoFormat=1\nscreenFormat=7\n[Encoding]\nworkingFolder=" + temp / "base" + "\n");
+    const std::string odd = temp / "--odd.mp4";
+    std::filesystem::copy_file(clip, odd);
+    const std::string bad = temp / "bad.avi";
+    WriteFileBytes(bad, std::string(3000, 'x'));
+    drives.Add("a-blank", "9,0,0", "DVD-R", "empty", 2298496);
+    drives.Add("b-written", "9,1,0", "DVD-R", "complete", 2298496, "data");
+    std::filesystem::create_directories(temp / "taken");
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string says;
+    } cases[] = {
+        {{"--version"}, 0, "vidorra-cli 1.0."},
+        {{"compile", "--help"}, 0, "[now: auto]"},
+        {{"help", "burn"}, 0, "Usage: vidorra-cli burn [options] FOLDER"},
+        {{"compile", "--help", "--settings", settings}, 0, "--tv auto|pal|ntsc         TV standard (auto: the first video decides) [now: pal]"},
+        {{"compile", "--settings", settings, "--no-burn", "--dry-run", clip}, 0, "screenFormat=7 is not 0, 1 or 2; automatic is used."},
+        {{"compile", "--settings", temp / "missing.ini", clip}, 2, "the settings file " + temp / "missing.ini" + " does not exist"},
+        {{"compile", "--tv=ntsc", "--no-burn", "--dry-run", clip}, 0, "TV standard  NTSC\n"},
+        {{"compile", "--tv", "--no-burn", clip}, 2, "bad value for --tv: '--no-burn'"},
+        {{"info", "--tv=pal", clip}, 2, "info takes no --tv"},
+        {{"info", "--json=yes", clip}, 2, "--json takes no value"},
+        {{"info", "--", odd}, 0, "--odd.mp4"},
+        {{"burn", clip, clip}, 2, "burn takes one folder; extra argument: "},
+        {{"drives", "extra"}, 2, "drives takes no file; extra argument: "},
+        {{"compile", "--no-burn", "--dry-run", bad, clip}, 4, "bad.avi: is not a video file Vidorra can read."},
+        {{"compile", "--burner", "1", "--dry-run", clip}, 3, "Insert DVD disk. Please insert a DVD disk."},
+        {{"compile", "--no-burn", "--folder", temp / "taken", "--dry-run", clip}, 5, "exists; pass --replace to delete it first."},
+        {{"compile", "--burner", "0", "--label", "TRIP", "--dry-run", clip}, 0, "Burner       0: VIDORRA  Virtual DVD-R, DVD-R, blank, 4.71 GB"},
+    };
+    for (const auto& c : cases) {
+        const CliOutcome outcome = RunCli(CliCall(BinFolder() + "/vidorra-cli", c.args));
+        EXPECT_EQ(outcome.code, c.code) << testing::PrintToString(c.args) << "\n" << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << testing::PrintToString(c.args) << "\n" << outcome.output;
+    }
+    // Dry runs make nothing, and without a settings file the clip decides: 25 fps is PAL.
+    EXPECT_FALSE(Has(temp / "base"));
+    const CliOutcome plan = RunCli(CliCall(BinFolder() + "/vidorra-cli", {"compile", "--iso", temp / "x.iso", "--dry-run", clip}));
+    EXPECT_NE(plan.output.find("TV standard  PAL (automatic, from the first video)"), std::string::npos) << plan.output;
+    EXPECT_NE(plan.output.find("Label        clip one"), std::string::npos) << "the default label is the video's name";
+}
+
+// --iso writes the disc image without any drive; the image is what a player reads.
+TEST_F(CliRun, ImagesWithoutADrive) {
+    const std::string iso = temp / "trip.iso";
+    EXPECT_EQ(Cli("compile " + Q(clip) + " --folder " + Q(work) + " --iso " + Q(iso)), 0) << testing::PrintToString(all);
+    DvdLayout dvd = ReadDvd(iso);
+    EXPECT_EQ(dvd.titles, 1) << dvd.output;
+    EXPECT_EQ(ReadFileBytes(iso).substr(16 * 2048 + 40, 32), "clip one" + std::string(24, ' '));
+    EXPECT_FALSE(Has(work)) << "removed after the image, as the settings say";
+    EXPECT_FALSE(Has(iso + ".part"));
+    EXPECT_TRUE(Said("Done in "));
+    // An existing image is kept unless --replace; a folder made earlier gives its image too.
+    const std::string folder = temp / "made earlier";
+    ASSERT_TRUE(MakeDvdFolder(folder, 1));
+    EXPECT_EQ(Cli("burn " + Q(folder) + " --iso " + Q(iso)), 5);
+    EXPECT_TRUE(Said("The image file " + iso + " exists; pass --replace to overwrite it."));
+    EXPECT_EQ(Cli("burn " + Q(folder) + " --iso " + Q(iso) + " --replace"), 0);
+    EXPECT_EQ(ReadFileBytes(iso).substr(16 * 2048 + 40, 32), "made earlier" + std::string(20, ' '));
+    EXPECT_TRUE(Has(folder + "/VIDEO_TS/VIDEO_TS.IFO")) << "a folder given to burn is kept";
+}
+
+// What the user can do about a problem, said where it arises.
+TEST_F(CliRun, ReasonsANewUserCanActOn) {
+    // No burner at all: say how to make a folder or an image instead, and how to get access.
+    EXPECT_EQ(Cli("compile " + Q(clip) + " --folder " + Q(work)), 3);
+    EXPECT_TRUE(Said("No burner found. Use --no-burn to make only the DVD-Video folder, or --iso FILE to write a disc image."));
+    EXPECT_EQ(Cli("drives"), 0);
+    EXPECT_TRUE(Said("add yourself to the group of the"));
+    // A drive file the recorder cannot use is named, with why.
+    WriteFileBytes(drives.folder + "/broken.ini", "address=nine\nmedia=DVD-R\nsectors=10\nimage=/tmp/x.iso\n");
+    EXPECT_EQ(Cli("drives"), 0);
+    EXPECT_TRUE(Said("broken.ini skipped: address is not three numbers with commas: 'nine'"));
+    // Too small a disc: both sizes.
+    const std::string folder = temp / "dvd";
+    ASSERT_TRUE(MakeDvdFolder(folder, 1));
+    drives.Add("small", "9,0,0", "DVD-R", "empty", 10);
+    EXPECT_EQ(Cli("burn " + Q(folder)), 3);
+    EXPECT_TRUE(Said(" to write, 20 kB on the disc)"));
+    // Blank: asks (here nobody can answer: refused), or goes ahead with --erase.
+    drives.Add("small", "9,0,0", "DVD-RW", "complete", 2297888, "old data");
+    EXPECT_EQ(Cli("blank"), 3);
+    EXPECT_TRUE(Said("Pass --erase to agree."));
+    EXPECT_EQ(drives.Status("small"), "complete");
+    EXPECT_EQ(Cli("blank --erase"), 0) << testing::PrintToString(all);
+    EXPECT_EQ(drives.Status("small"), "empty");
+    EXPECT_EQ(Cli("blank"), 0);
+    EXPECT_TRUE(Said("is blank already."));
+}
+
+// --json: documents for info and drives, one object a line for a compilation; every line
+// parses, in the order plan, progress and messages, result.
+TEST_F(CliRun, JsonForPrograms) {
+    drives.Add("r", "9,0,0", "DVD-R", "empty", 2298496);
+    std::vector<std::string> lines;
+    EXPECT_EQ(Cli("compile --json --no-eject --folder " + Q(work) + " " + Q(clip), &lines), 0);
+    std::vector<std::string> types;
+    nlohmann::json result;
+    for (const std::string& line : lines) {
+        const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(object.is_discarded()) << line;
+        types.push_back(object["type"]);
+        if (object["type"] == "plan") {
+            EXPECT_EQ(object["tv"], "PAL");
+            EXPECT_EQ(object["files"].size(), 1u);
+            EXPECT_EQ(object["target"], "disc");
+        }
+        if (object["type"] == "result") result = object;
+    }
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.front(), "plan");
+    EXPECT_EQ(types.back(), "result");
+    EXPECT_NE(std::find(types.begin(), types.end(), "progress"), types.end());
+    EXPECT_EQ(result["status"], 0);
+    EXPECT_TRUE(result["ok"]);
+    EXPECT_GT(result["discBytes"].get<uint64_t>(), 0u);
+    EXPECT_EQ(Cli("drives --json", &lines), 0);
+    std::string document;
+    for (const std::string& line : lines) document += line + "\n";
+    const nlohmann::json drivesDoc = nlohmann::json::parse(document);
+    ASSERT_EQ(drivesDoc["burners"].size(), 1u);
+    EXPECT_EQ(drivesDoc["burners"][0]["speeds"], nlohmann::json::array({4, 8, 16}));
+    EXPECT_EQ(drivesDoc["burners"][0]["disc"]["type"], "DVD-R");
+    EXPECT_EQ(drivesDoc["burners"][0]["disc"]["blank"], false) << "the disc was just burned";
+    EXPECT_EQ(Cli("info --json " + Q(clip) + " " + Q(temp / "gone.mp4"), &lines), 4);
+    document.clear();
+    for (const std::string& line : lines) document += line + "\n";
+    const nlohmann::json info = nlohmann::json::parse(document);
+    ASSERT_EQ(info["files"].size(), 2u);
+    EXPECT_EQ(info["files"][0]["width"], 320);
+    EXPECT_TRUE(info["files"][0]["problem"].is_null());
+    EXPECT_EQ(info["files"][1]["problem"], "does not exist");
 }
 
 }  // namespace

@@ -1,107 +1,141 @@
 #include "ui/cli/CliCommands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "authoring/ProbeProblem.h"
+#include "platform/ChildProcess.h"
 #include "platform/ExecutablePath.h"
 #include "platform/TextCodec.h"
+#include "process/ChildOutput.h"
 #include "settings/PathHelpers.h"
 #include "ui/LogHeader.h"
 #include "ui/MediumChecks.h"
 #include "ui/TrackProgress.h"
 #include "ui/cli/CliEvents.h"
-#include "ui/cli/CliProgress.h"
 
 namespace cli {
 namespace {
 
 using std::chrono::milliseconds;
+using JsonValue = nlohmann::ordered_json;
 
-void Say(const std::wstring& text) { std::fprintf(stderr, "%s\n", platform::Narrow(text).c_str()); }
-void Say(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+std::string N(const std::wstring& text) { return platform::Narrow(text); }
 
 bool Stopping(const Context& c) { return c.vidorra.StopRequested(); }
 
-void LoadSettings(Context& c) {
-    const std::wstring path = c.options.settingsFile ? *c.options.settingsFile : VidorraSetting::DefaultPath();
-    const platform::FileReadResult read = c.vidorra.LoadSettings(path);
-    // Only a regular file is read: a FIFO or a device would block or never end.
-    if (read == platform::FileReadResult::notRegular) Say(path + L" is not a regular file; the default settings are used.");
-    if (read == platform::FileReadResult::tooLarge) Say(path + L" is too large for a settings file; the default settings are used.");
-    ApplyOptions(c.options, c.vidorra.settings);
-    c.vidorra.ResetRecorder(platform::ExecutableFolder());
-    CliEvents::Wire(c.vidorra);
+int Cancelled(Context& c) {
+    c.out.Error("Cancelled.");
+    return kCancelled;
 }
 
-// Waits for the end event of a job, drawing progress and logging lines on the way.
-CliEvent AwaitEnd(Context& c, CliEventKind end, CliProgress* progress, double total) {
+// The tools a run of the command needs, beside the executable.
+bool ToolsPresent(Context& c, const std::vector<std::string>& names) {
+    const std::vector<std::string> missing = MissingTools(platform::ExecutableFolder(), names);
+    if (missing.empty()) return true;
+    std::string list;
+    for (const std::string& name : missing) list += (list.empty() ? "" : ", ") + name;
+    c.out.Error("The tool programs Vidorra drives are missing beside vidorra-cli in " + N(platform::ExecutableFolder()) + ": " + list +
+                ". They are built with it (scripts/build) and must stay in its folder.");
+    return false;
+}
+
+// Which movie the encoded seconds lie in: item (1-based) and its name.
+void CurrentItem(Vidorra& v, double seconds, int& item, std::string& name) {
+    double end = 0;
+    item = v.MovieCount();
+    for (int i = 0; i < v.MovieCount(); ++i) {
+        end += v.GetMovie(i).duration;
+        if (seconds < end) {
+            item = i + 1;
+            break;
+        }
+    }
+    name = item > 0 ? N(FileNameOf(v.GetMovieFileName(item - 1))) : "";
+}
+
+// Waits for the end event of a job, showing progress and passing tool lines on.
+CliEvent AwaitEnd(Context& c, CliEventKind end, double totalSeconds) {
     bool cancelSent = false;
     for (;;) {
         if (Stopping(c) && !cancelSent) {
             c.vidorra.Cancel();
             cancelSent = true;
             // Stopping a write half-way would spoil the disc.
-            if (end == CliEventKind::blankFinished) Say("The disc is being erased and cannot be stopped; waiting for the end.");
-            if (end == CliEventKind::burnFinished) {
-                Say("Stopping: the burn ends now if nothing was written yet, else once the disc is finished.");
-            }
+            if (end == CliEventKind::blankFinished) c.out.Error("The disc is being erased and cannot be stopped; waiting for the end.");
+            if (end == CliEventKind::burnFinished) c.out.Error("Stopping: the burn ends now if nothing was written yet, else once the disc is finished.");
         }
         CliEvent event;
         if (!CliEvents::Queue().Wait(event, milliseconds(100))) continue;
         switch (event.kind) {
             case CliEventKind::encodeProgress:
-                if (progress && total > 0) progress->Update(event.seconds / total);
+                if (totalSeconds > 0) {
+                    int item = 0;
+                    std::string name;
+                    CurrentItem(c.vidorra, event.seconds, item, name);
+                    c.out.Progress(event.seconds / totalSeconds, item, c.vidorra.MovieCount(), name);
+                }
                 break;
             case CliEventKind::encodeLine:
             case CliEventKind::blankLine:
                 c.vidorra.log.Write(event.text);
+                c.out.ToolLine(N(event.text));
                 break;
             case CliEventKind::burnLine: {
                 c.vidorra.log.Write(event.text);
                 int64_t written = 0, all = 0;
-                if (progress && event.text.rfind(L"[cdr] Track", 0) == 0 &&
-                    ParseTrackProgress(platform::Narrow(event.text), written, all) && all > 0) {
-                    progress->Update(static_cast<double>(written) / static_cast<double>(all));
+                if (event.text.rfind(L"[cdr] Track", 0) == 0 && ParseTrackProgress(N(event.text), written, all) && all > 0) {
+                    c.out.Progress(static_cast<double>(written) / static_cast<double>(all));
+                } else {
+                    c.out.ToolLine(N(event.text));
                 }
                 break;
             }
             default:
                 break;
         }
-        if (event.kind == end || (end == CliEventKind::encodeFinished && event.kind == CliEventKind::encodeCancelled)) {
-            return event;
-        }
+        if (event.kind == end || (end == CliEventKind::encodeFinished && event.kind == CliEventKind::encodeCancelled)) return event;
     }
 }
 
-bool SelectBurner(Context& c, SVBurner& burner) {
-    const SVBurner* selected = c.vidorra.recorder.BurnerAt(c.vidorra.settings.burnerIndex);
-    if (!selected) {
-        Say("No burner number " + std::to_string(c.vidorra.settings.burnerIndex) + ": `vidorra-cli drives` lists them.");
-        return false;
-    }
-    burner = *selected;
-    return true;
+// The burner the settings name, or why there is none; after a scan.
+const SVBurner* ChosenBurner(Context& c, std::string& why) {
+    const auto& burners = c.vidorra.recorder.burners;
+    const SVBurner* burner = c.vidorra.recorder.BurnerAt(c.vidorra.settings.burnerIndex);
+    if (burner) return burner;
+    why = burners.empty() ? "No burner found. Use --no-burn to make only the DVD-Video folder, or --iso FILE to write a disc image."
+                          : "No burner number " + std::to_string(c.vidorra.settings.burnerIndex) + ": `vidorra-cli drives` lists them.";
+    return nullptr;
 }
 
-// The checks the wizard makes, without questions: an erase needs --erase. Gives the
-// selected burner and what is in it.
-int CheckDisc(Context& c, SVBurner& burner, SVMedia& media) {
-    if (!SelectBurner(c, burner)) return Stopping(c) ? kCancelled : kDiscProblem;
-    media = c.vidorra.recorder.Inspect(burner);
-    if (Stopping(c)) return kCancelled;
+// The recorder pads vendor and product names with blanks.
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string DiscText(const SVMedia& media) {
+    if (!media.discPresent && !media.blank) return "no disc";
+    return media.mediaType + (media.blank ? ", blank" : ", holds data") + (media.erasable ? ", erasable" : "") + ", " +
+           SizeText(static_cast<uint64_t>(std::max<int64_t>(0, media.physicalSize)));
+}
+
+// The wizard's checks, without questions: an erase needs --erase. kOk, or the status and
+// the reason said.
+int JudgeDisc(Context& c, const SVMedia& media, bool say) {
     const MediumVerdict verdict = JudgeMedium(media);
     if (verdict == MediumVerdict::ready) return kOk;
     if (verdict == MediumVerdict::askErase && c.options.erase) return kOk;
-    Say(MediumCaption(verdict) + L" " + MediumMessage(verdict, media));
-    if (verdict == MediumVerdict::askErase) Say("Pass --erase to agree.");
+    if (say) {
+        c.out.Error(N(MediumCaption(verdict) + L" " + MediumMessage(verdict, media)));
+        if (verdict == MediumVerdict::askErase) c.out.Error("Pass --erase to agree.");
+    }
     return kDiscProblem;
-}
-
-int Cancelled() {
-    std::printf("\n");
-    Say("Cancelled.");
-    return kCancelled;
 }
 
 // Deletes the working folder through the program's one guard; says why when it is kept.
@@ -109,72 +143,145 @@ bool RemoveFolder(Context& c, const std::wstring& folder) {
     c.vidorra.SetWorkingFolder(folder);
     const FolderRemoval removal = c.vidorra.RemoveWorkingFolder();
     if (!removal.removed) {
-        Say(removal.reason);
+        c.out.Error(N(removal.reason));
         c.vidorra.log.Write(removal.reason);
     }
     return removal.removed;
 }
 
-int BurnFolder(Context& c, const std::wstring& folder, bool removeAfter) {
-    SVBurner burner;
-    SVMedia media;
-    if (const int status = CheckDisc(c, burner, media); status != kOk) return status == kCancelled ? Cancelled() : status;
-    if (!FolderFits(FolderSize(folder), media)) {
-        Say(std::wstring(kTooBigCaption) + L" " + kTooBigText);
-        return kDiscProblem;
+std::string TooBig(uint64_t bytes, const SVMedia& media) {
+    return N(std::wstring(kTooBigCaption) + L" " + kTooBigText) + " (" + SizeText(bytes) + " to write, " +
+           SizeText(static_cast<uint64_t>(std::max<int64_t>(0, media.physicalSize))) + " on the disc)";
+}
+
+// Writes the folder's image to the file: into a neighbour first, renamed once complete, so
+// a failed or stopped run never leaves half an image under the name asked for.
+int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, uint64_t& bytes) {
+    const std::wstring partial = iso + L".part";
+    platform::ChildProcess child;
+    const std::wstring command =
+        SVCDRecord::ImageCommand(platform::ExecutableFolder(), c.vidorra.discLabel, N(partial), AbsolutePathOf(folder));
+    if (!child.Start(command, L"")) {
+        c.out.Error("The image maker could not be started.");
+        return kJobFailed;
     }
+    c.out.StageStart("image");
+    std::string last;
+    platform::WaitLimits limits;
+    limits.stopWhen = [&c] { return Stopping(c); };
+    PumpChildLines(child, limits, 4096, [&](const std::string& line) {
+        c.vidorra.log.Write(L"[mkfs] " + platform::Widen(line));
+        const size_t done = line.find("% done");
+        if (done != std::string::npos) {
+            c.out.Progress(std::atof(line.c_str()) / 100.0);
+        } else {
+            c.out.ToolLine("[mkfs] " + line);
+            last = line;
+        }
+    }, true);
+    const platform::ChildExit exit = child.Exit();
+    if (Stopping(c) || exit.code != 0) {
+        ::unlink(N(partial).c_str());
+        if (Stopping(c)) return Cancelled(c);
+        c.out.Error("The image could not be written: " + (last.empty() ? "the image maker failed" : last));
+        return kJobFailed;
+    }
+    if (::rename(N(partial).c_str(), N(iso).c_str()) != 0) {
+        c.out.Error("The image could not be named " + N(iso) + ".");
+        ::unlink(N(partial).c_str());
+        return kJobFailed;
+    }
+    c.out.StageEnd();
+    struct stat info {};
+    bytes = ::stat(N(iso).c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    c.out.Info("Disc image written: " + N(iso));
+    return kOk;
+}
+
+// Burns the folder onto the chosen burner's disc (already judged usable).
+int BurnOnto(Context& c, const SVBurner& burner, const std::wstring& folder) {
     if (!c.options.speed || *c.options.speed == 0) {
         c.vidorra.settings.burnerSpeed = ChooseSpeed(burner.speeds, c.options.speed ? 0 : c.vidorra.settings.burnerSpeed);
     }
     c.vidorra.SetWorkingFolder(folder);
-    WriteStartHeader(c.vidorra.log, true);
     c.vidorra.log.Write(L"Burning " + folder + L" on " + platform::Widen(burner.displayName));
-
     c.vidorra.PrepareMedium();
-    const CliEvent blank = AwaitEnd(c, CliEventKind::blankFinished, nullptr, 0);
+    const CliEvent blank = AwaitEnd(c, CliEventKind::blankFinished, 0);
     if (blank.flag == 0) {
-        Say(L"Erasing the disc failed: " + blank.text);
+        c.out.Error("Erasing the disc failed: " + N(blank.text));
         c.vidorra.log.Write(L"Erasing the disc failed: " + blank.text);
         return kJobFailed;
     }
-    if (Stopping(c)) return Cancelled();
-    CliProgress progress(stdout, c.terminal);
-    progress.Start("Burning ");
+    if (Stopping(c)) return Cancelled(c);
+    c.out.StageStart("burning");
     c.vidorra.StartBurn();
-    const CliEvent burned = AwaitEnd(c, CliEventKind::burnFinished, &progress, 0);
+    const CliEvent burned = AwaitEnd(c, CliEventKind::burnFinished, 0);
     if (burned.flag == 0) {
-        std::printf("\n");
         c.vidorra.log.Write(L"The burn failed: " + burned.text);
         if (Stopping(c)) {
-            Say(burned.text);
-            return Cancelled();
+            c.out.Error(N(burned.text));
+            return Cancelled(c);
         }
-        Say(L"The burn failed: " + burned.text);
+        c.out.Error("The burn failed: " + N(burned.text));
         return kJobFailed;
     }
-    progress.Finish();
+    c.out.StageEnd();
     if (c.vidorra.settings.eject) c.vidorra.recorder.Eject(burner);
-    if (removeAfter) RemoveFolder(c, folder);
-    std::printf("Burned %s\n", platform::Narrow(folder).c_str());
+    c.out.Info("Burned " + N(folder));
     return kOk;
 }
 
-// Adds every file; a file that is no video stops everything with the reason.
+// Probes every file; a file that is no video is said with the reason. kOk or kBadFile.
 int AddFiles(Context& c) {
     Vidorra& v = c.vidorra;
+    int status = kOk;
     for (const std::wstring& file : c.options.files) {
         v.AddMovie(file);
-        if (Stopping(c)) return Cancelled();
+        if (Stopping(c)) return kCancelled;
         const SVDVDAuthorMovie& movie = v.GetMovie(v.MovieCount() - 1);
         if (ProbeProblemOf(movie) != ProbeProblem::none) {
-            Say(file + L": " + ProbeProblemText(movie) + L".");
-            return kBadFile;
+            c.out.Error(N(file) + ": " + N(ProbeProblemText(movie)) + ".");
+            status = kBadFile;
         }
     }
+    return status;
+}
+
+// The disc the plan names: scanned, chosen, inspected and judged. Status kOk or why not.
+int DiscForPlan(Context& c, CliPlan& plan, SVBurner& burner, SVMedia& media) {
+    c.vidorra.recorder.Scan();
+    if (Stopping(c)) return kCancelled;
+    std::string why;
+    const SVBurner* chosen = ChosenBurner(c, why);
+    if (!chosen) {
+        plan.burner = "none";
+        c.out.Error(why);
+        return kDiscProblem;
+    }
+    burner = *chosen;
+    media = c.vidorra.recorder.Inspect(burner);
+    if (Stopping(c)) return kCancelled;
+    plan.burner = std::to_string(c.vidorra.settings.burnerIndex) + ": " + Trimmed(burner.displayName);
+    plan.disc = DiscText(media);
+    if (media.physicalSize > 0) plan.capacityBytes = static_cast<uint64_t>(media.physicalSize);
+    return kOk;
+}
+
+// The first of the statuses that is not kOk.
+int FirstProblem(std::initializer_list<int> statuses) {
+    for (int status : statuses)
+        if (status != kOk) return status;
     return kOk;
 }
 
 }  // namespace
+
+std::vector<std::string> MissingTools(const std::wstring& toolFolder, const std::vector<std::string>& names) {
+    std::vector<std::string> missing;
+    for (const std::string& name : names)
+        if (::access((N(toolFolder) + "/" + name).c_str(), X_OK) != 0) missing.push_back(name);
+    return missing;
+}
 
 int32_t ChooseSpeed(const std::vector<SVBurnerSpeed>& speeds, int32_t setting) {
     if (speeds.empty()) return setting;
@@ -187,106 +294,273 @@ int32_t ChooseSpeed(const std::vector<SVBurnerSpeed>& speeds, int32_t setting) {
 }
 
 int Compile(Context& c) {
-    LoadSettings(c);
+    ProgressClock run;
+    run.Start();
     Vidorra& v = c.vidorra;
+    const bool image = c.options.iso.has_value();
+    const bool burn = v.settings.burnEnabled && !image;
+    std::vector<std::string> tools = {"ffmpeg", "dvdauthor"};
+    if (burn || image) tools.push_back("mkisofs");
+    if (burn) tools.push_back("cdrecord");
+    if (!ToolsPresent(c, tools)) return kJobFailed;
     WriteStartHeader(v.log, false);
-    const bool burn = v.settings.burnEnabled;
-    if (burn) {
-        v.recorder.Scan();
-        if (Stopping(c)) return Cancelled();
-        SVBurner burner;
-        SVMedia media;
-        if (const int status = CheckDisc(c, burner, media); status != kOk) return status == kCancelled ? Cancelled() : status;
-    }
+
     v.NewCompilation();
-    if (c.options.label) v.SetDiscLabel(*c.options.label);
-    if (const int status = AddFiles(c); status != kOk) return status;
+    const int files = AddFiles(c);
+    if (files == kCancelled) return Cancelled(c);
+    v.SetDiscLabel(c.options.label ? *c.options.label : platform::Widen(LabelFrom(N(BaseNameOf(c.options.files.front())))));
     // As the wizard does: a folder named after the first video inside the settings' working
     // folder, unless --folder names the folder itself.
     const std::wstring folder = AbsolutePathOf(c.options.workingFolder ? *c.options.workingFolder : v.CompilationFolder());
-    if (PathExists(folder)) {
-        if (!c.options.replace) {
-            Say(L"The working folder " + folder + L" exists; pass --replace to delete it first.");
-            return kFolderExists;
-        }
-        if (!RemoveFolder(c, folder)) return kFolderExists;
+    CliPlan plan = CompilePlan(v, c.options, folder);
+    SVBurner burner;
+    SVMedia media;
+    int disc = kOk;
+    if (burn) disc = DiscForPlan(c, plan, burner, media);
+    if (disc == kCancelled) return Cancelled(c);
+    c.out.Plan(plan);
+    if (disc == kOk && burn) disc = JudgeDisc(c, media, true);
+    int exists = kOk;
+    if (PathExists(folder) && !c.options.replace) {
+        c.out.Error("The working folder " + N(folder) + " exists; pass --replace to delete it first.");
+        exists = kFolderExists;
     }
+    if (image && PathExists(*c.options.iso) && !c.options.replace) {
+        c.out.Error("The image file " + N(*c.options.iso) + " exists; pass --replace to overwrite it.");
+        exists = kFolderExists;
+    }
+    const int status = FirstProblem({files, disc, exists});
+    if (c.options.dryRun || status != kOk) return status;
+
+    if (PathExists(folder) && !RemoveFolder(c, folder)) return kFolderExists;
     v.SetWorkingFolder(folder);
     v.log.Write(L"Compiling " + std::to_wstring(v.MovieCount()) + L" videos into " + folder);
-
-    CliProgress progress(stdout, c.terminal);
-    progress.Start("Encoding");
+    c.out.StageStart("encoding");
     v.StartCompilation();
-    const CliEvent end = AwaitEnd(c, CliEventKind::encodeFinished, &progress, v.GetTotalDuration());
+    const CliEvent end = AwaitEnd(c, CliEventKind::encodeFinished, v.GetTotalDuration());
     const bool removed = !PathExists(folder);
     if (end.kind == CliEventKind::encodeCancelled) {
-        Cancelled();
-        if (removed) Say(L"The unfinished folder " + folder + L" was removed.");
+        Cancelled(c);
+        if (removed) c.out.Error("The unfinished folder " + N(folder) + " was removed.");
         return kCancelled;
     }
     if (end.flag == 0) {
-        std::printf("\n");
-        Say(L"The compilation failed: " + end.text);
-        if (removed) Say(L"The unfinished folder " + folder + L" was removed.");
+        c.out.Error("The compilation failed: " + N(end.text));
+        if (removed) c.out.Error("The unfinished folder " + N(folder) + " was removed.");
         return kJobFailed;
     }
-    progress.Finish();
-    std::printf("DVD-Video folder ready: %s\n", platform::Narrow(folder).c_str());
-    if (!burn) return kOk;
-    return BurnFolder(c, folder, v.settings.removeFiles);
+    c.out.StageEnd();
+    CliSummary summary;
+    summary.videoSeconds = v.GetTotalDuration();
+    summary.folder = folder;
+    // A movie that ended well short of its probed length lost part of itself.
+    const std::vector<float> encoded = v.author.EncodedSeconds();
+    for (int i = 0; i < v.MovieCount() && i < static_cast<int>(encoded.size()); ++i) {
+        const double probed = v.GetMovie(i).duration;
+        if (probed - encoded[static_cast<size_t>(i)] > 1.0) {
+            char text[64];
+            std::snprintf(text, sizeof text, " encoded %.1f s of its %.1f s.", encoded[static_cast<size_t>(i)], probed);
+            summary.warnings.push_back(N(FileNameOf(v.GetMovieFileName(i))) + text);
+        }
+    }
+    c.out.Info("DVD-Video folder ready: " + N(folder));
+    summary.discBytes = FolderSize(folder);
+    int result = kOk;
+    if (image) {
+        result = WriteImage(c, folder, *c.options.iso, summary.discBytes);
+        summary.image = *c.options.iso;
+    } else if (burn) {
+        // The disc was judged before the encoding; the folder's real size decides now.
+        if (!FolderFits(summary.discBytes, media)) {
+            c.out.Error(TooBig(summary.discBytes, media));
+            return kDiscProblem;
+        }
+        result = BurnOnto(c, burner, folder);
+    }
+    if (result != kOk) return result;
+    if ((image || burn) && v.settings.removeFiles && RemoveFolder(c, folder)) summary.folder.clear();
+    summary.seconds = run.Elapsed();
+    c.out.Summary(summary);
+    return kOk;
 }
 
 int Burn(Context& c) {
-    LoadSettings(c);
+    ProgressClock run;
+    run.Start();
+    Vidorra& v = c.vidorra;
+    const bool image = c.options.iso.has_value();
+    if (!ToolsPresent(c, image ? std::vector<std::string>{"mkisofs"} : std::vector<std::string>{"mkisofs", "cdrecord"})) return kJobFailed;
     const std::wstring folder = WithoutTrailingBackslash(c.options.files.front());
     if (!PathExists(WithTrailingBackslash(folder) + L"VIDEO_TS/VIDEO_TS.IFO")) {
-        Say(folder + L" is not a DVD-Video folder (no VIDEO_TS/VIDEO_TS.IFO).");
+        c.out.Error(N(folder) + " is not a DVD-Video folder (no VIDEO_TS/VIDEO_TS.IFO).");
         return kBadFile;
     }
-    if (c.options.label) c.vidorra.SetDiscLabel(*c.options.label);
-    c.vidorra.recorder.Scan();
-    if (Stopping(c)) return Cancelled();
+    v.SetDiscLabel(c.options.label ? *c.options.label : platform::Widen(LabelFrom(N(FileNameOf(folder)))));
+    CliPlan plan;
+    plan.command = "burn";
+    plan.folder = folder;
+    plan.discBytes = FolderSize(folder);
+    plan.capacityBytes = kSingleLayerBytes;
+    plan.target = image ? "image" : "disc";
+    plan.iso = c.options.iso.value_or(L"");
+    plan.label = v.discLabel;
     // A folder named by the user is only removed when asked for here.
-    return BurnFolder(c, folder, c.options.removeFiles.value_or(false));
+    const bool removeAfter = c.options.removeFiles.value_or(false);
+    plan.removeFolder = removeAfter;
+    plan.eject = !image && v.settings.eject;
+    SVBurner burner;
+    SVMedia media;
+    int disc = kOk;
+    if (!image) {
+        WriteStartHeader(v.log, true);
+        disc = DiscForPlan(c, plan, burner, media);
+        if (disc == kCancelled) return Cancelled(c);
+    }
+    c.out.Plan(plan);
+    if (disc == kOk && !image) {
+        disc = JudgeDisc(c, media, true);
+        if (disc == kOk && !FolderFits(plan.discBytes, media)) {
+            c.out.Error(TooBig(plan.discBytes, media));
+            disc = kDiscProblem;
+        }
+    }
+    int exists = kOk;
+    if (image && PathExists(*c.options.iso) && !c.options.replace) {
+        c.out.Error("The image file " + N(*c.options.iso) + " exists; pass --replace to overwrite it.");
+        exists = kFolderExists;
+    }
+    const int status = FirstProblem({disc, exists});
+    if (c.options.dryRun || status != kOk) return status;
+    CliSummary summary;
+    summary.folder = folder;
+    summary.discBytes = plan.discBytes;
+    const int result = image ? WriteImage(c, folder, *c.options.iso, summary.discBytes) : BurnOnto(c, burner, folder);
+    if (result != kOk) return result;
+    if (image) summary.image = *c.options.iso;
+    if (removeAfter && RemoveFolder(c, folder)) summary.folder.clear();
+    summary.seconds = run.Elapsed();
+    c.out.Summary(summary);
+    return kOk;
+}
+
+int Blank(Context& c) {
+    Vidorra& v = c.vidorra;
+    if (!ToolsPresent(c, {"cdrecord"})) return kJobFailed;
+    v.recorder.Scan();
+    if (Stopping(c)) return Cancelled(c);
+    std::string why;
+    const SVBurner* chosen = ChosenBurner(c, why);
+    if (!chosen) {
+        c.out.Error(why);
+        return kDiscProblem;
+    }
+    SVBurner burner = *chosen;
+    const SVMedia media = v.recorder.Inspect(burner);
+    if (Stopping(c)) return Cancelled(c);
+    const std::string name = media.mediaType + " in " + burner.displayName;
+    if (media.blank) {
+        c.out.Info("The " + name + " is blank already.");
+        return kOk;
+    }
+    if (media.mediaType.find("+RW") != std::string::npos) {
+        c.out.Info("A " + media.mediaType + " needs no blanking: it is written over as it is.");
+        return kOk;
+    }
+    if (!media.erasable) {
+        c.out.Error(media.discPresent ? "The " + name + " cannot be erased." : "There is no disc in " + burner.displayName + ".");
+        return kDiscProblem;
+    }
+    if (!c.options.erase) {
+        if (!c.terminal || c.options.json) {
+            c.out.Error("Erasing the " + name + " destroys everything on it. Pass --erase to agree.");
+            return kDiscProblem;
+        }
+        std::printf("Erase everything on the %s? [y/N] ", name.c_str());
+        std::fflush(stdout);
+        std::string answer;
+        if (!std::getline(std::cin, answer) || (answer != "y" && answer != "Y" && answer != "yes")) {
+            c.out.Info("Nothing was erased.");
+            return kDiscProblem;
+        }
+    }
+    v.log.Write(L"Blanking the disc in " + platform::Widen(burner.displayName));
+    c.out.Info("Erasing the " + name + "...");
+    v.PrepareMedium();
+    const CliEvent blank = AwaitEnd(c, CliEventKind::blankFinished, 0);
+    if (blank.flag == 0) {
+        c.out.Error("Erasing the disc failed: " + N(blank.text));
+        return kJobFailed;
+    }
+    c.out.Info("The disc is blank.");
+    return kOk;
 }
 
 int Info(Context& c) {
-    LoadSettings(c);
+    if (!ToolsPresent(c, {"ffmpeg"})) return kJobFailed;
     int status = kOk;
+    JsonValue files = JsonValue::array();
     for (const std::wstring& file : c.options.files) {
         c.vidorra.AddMovie(file);
-        if (Stopping(c)) return Cancelled();
+        if (Stopping(c)) return Cancelled(c);
         const SVDVDAuthorMovie& movie = c.vidorra.GetMovie(c.vidorra.MovieCount() - 1);
-        std::printf("%s\n", platform::Narrow(file).c_str());
-        for (const std::wstring& line : movie.infoLines) std::printf("  %s\n", platform::Narrow(line).c_str());
-        if (ProbeProblemOf(movie) != ProbeProblem::none) {
-            std::printf("  %s\n", platform::Narrow(ProbeProblemText(movie)).c_str());
-            status = kBadFile;
+        const bool bad = ProbeProblemOf(movie) != ProbeProblem::none;
+        if (bad) status = kBadFile;
+        if (c.options.json) {
+            JsonValue lines = JsonValue::array();
+            for (const std::wstring& line : movie.infoLines) lines.push_back(N(line));
+            files.push_back({{"path", N(file)},
+                             {"seconds", movie.duration},
+                             {"width", movie.width},
+                             {"height", movie.height},
+                             {"aspect", movie.aspectRatio},
+                             {"frameRate", {movie.frameRateNum, movie.frameRateDen}},
+                             {"problem", bad ? JsonValue(N(ProbeProblemText(movie))) : JsonValue(nullptr)},
+                             {"lines", lines}});
+            continue;
         }
+        std::printf("%s\n", N(file).c_str());
+        for (const std::wstring& line : movie.infoLines) std::printf("  %s\n", N(line).c_str());
+        if (bad) std::printf("  %s\n", N(ProbeProblemText(movie)).c_str());
     }
+    if (c.options.json) std::printf("%s\n", JsonValue({{"files", files}}).dump(2, ' ', false, JsonValue::error_handler_t::replace).c_str());
     return status;
 }
 
 int Drives(Context& c) {
-    LoadSettings(c);
+    if (!ToolsPresent(c, {"cdrecord"})) return kJobFailed;
     c.vidorra.recorder.Scan();
-    if (Stopping(c)) return Cancelled();
+    if (Stopping(c)) return Cancelled(c);
     const auto& burners = c.vidorra.recorder.burners;
-    if (burners.empty()) std::printf("No burner found.\n");
+    JsonValue list = JsonValue::array();
     for (size_t i = 0; i < burners.size(); ++i) {
         SVBurner burner = burners[i];
+        const SVMedia media = c.vidorra.recorder.Inspect(burner);
+        if (Stopping(c)) return Cancelled(c);
+        if (c.options.json) {
+            JsonValue speeds = JsonValue::array();
+            for (const SVBurnerSpeed& speed : burner.speeds) speeds.push_back(speed.factor);
+            JsonValue discJson = nullptr;
+            if (media.discPresent || media.blank)
+                discJson = {{"type", media.mediaType}, {"blank", media.blank}, {"erasable", media.erasable}, {"bytes", media.physicalSize}};
+            list.push_back({{"index", i}, {"name", burner.displayName}, {"address", burner.address}, {"speeds", speeds}, {"disc", discJson}});
+            continue;
+        }
         std::string speeds;
         for (const SVBurnerSpeed& speed : burner.speeds) speeds += " " + std::to_string(speed.factor) + "x";
-        const SVMedia media = c.vidorra.recorder.Inspect(burner);
-        if (Stopping(c)) return Cancelled();
-        std::string disc = "no disc";
-        if (media.discPresent) {
-            char size[32];
-            std::snprintf(size, sizeof size, "%.2f GB", static_cast<double>(media.physicalSize) / 1e9);
-            disc = media.mediaType + ", " + (media.blank ? "blank" : "holds data") + (media.erasable ? ", erasable" : "") + ", " + size;
-        }
         std::printf("%zu: %s (dev=%s)\n   speeds:%s\n   disc: %s\n", i, burner.displayName.c_str(), burner.address.c_str(),
-                    speeds.empty() ? " none" : speeds.c_str(), disc.c_str());
+                    speeds.empty() ? " none" : speeds.c_str(), DiscText(media).c_str());
+    }
+    const std::vector<std::string>& skipped = c.vidorra.recorder.scanProblems;
+    if (c.options.json) {
+        std::printf("%s\n", JsonValue({{"burners", list}, {"skipped", skipped}}).dump(2, ' ', false, JsonValue::error_handler_t::replace).c_str());
+        return kOk;
+    }
+    for (const std::string& problem : skipped) c.out.Warning(problem);
+    if (burners.empty()) {
+        std::printf("No burner found.\n");
+        std::printf("If this machine has one, you may lack access to it: add yourself to the group of the\n"
+                    "optical drives (sudo adduser \"$USER\" cdrom), then log in again. Without a burner,\n"
+                    "`vidorra-cli compile --iso FILE` writes a disc image.\n");
     }
     return kOk;
 }

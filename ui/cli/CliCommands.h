@@ -4,8 +4,9 @@
 #include "app/Vidorra.h"
 #include "burning/SVBurnerSpeed.h"
 #include "ui/cli/CliOptions.h"
+#include "ui/cli/CliOutput.h"
 
-// The four jobs of vidorra-cli over the application object. Each returns the exit status.
+// The jobs of vidorra-cli over the application object. Each returns the exit status.
 namespace cli {
 
 constexpr int kOk = 0;
@@ -21,16 +22,21 @@ constexpr int kCancelled = 130;
 struct Context {
     Vidorra& vidorra;
     const CliOptions& options;
-    bool terminal = false;
+    bool terminal = false;  // standard output and input are a terminal: bars, questions
+    CliOutput& out;
 };
 
 int Compile(Context& context);
 int Burn(Context& context);
+int Blank(Context& context);
 int Info(Context& context);
 int Drives(Context& context);
 
 // The speed a burner is told to use: the offer the speed list would select for the
 // setting (the last offer not above it, duplicates skipped), or the first ("Max").
 int32_t ChooseSpeed(const std::vector<SVBurnerSpeed>& speeds, int32_t setting);
+
+// The tool programs a command needs that are missing beside the executable.
+std::vector<std::string> MissingTools(const std::wstring& toolFolder, const std::vector<std::string>& names);
 
 }  // namespace cli

@@ -4,8 +4,48 @@
 #include <map>
 
 #include "platform/TextCodec.h"
+#include "version/SVVersion.h"
 
 namespace {
+
+enum Commands : unsigned { compile = 1, burn = 2, blank = 4, info = 8, drives = 16, all = 31 };
+
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+    unsigned commands;
+};
+
+// Every option and the commands that take it.
+const OptionSpec kOptions[] = {
+    {"--tv", true, compile},
+    {"--format", true, compile},
+    {"--quality", true, compile},
+    {"--folder", true, compile},
+    {"--replace", false, compile | burn},
+    {"--burn", false, compile},
+    {"--no-burn", false, compile},
+    {"--burner", true, compile | burn | blank},
+    {"--speed", true, compile | burn},
+    {"--label", true, compile | burn},
+    {"--eject", false, compile | burn},
+    {"--no-eject", false, compile | burn},
+    {"--remove", false, compile | burn},
+    {"--keep", false, compile | burn},
+    {"--erase", false, compile | burn | blank},
+    {"--iso", true, compile | burn},
+    {"--dry-run", false, compile | burn},
+    {"--json", false, all},
+    {"--settings", true, all},
+    {"--help", false, all},
+};
+
+unsigned CommandBit(const std::string& command) {
+    static const std::map<std::string, unsigned> bits = {
+        {"compile", compile}, {"burn", burn}, {"blank", blank}, {"info", info}, {"drives", drives}};
+    const auto found = bits.find(command);
+    return found == bits.end() ? 0 : found->second;
+}
 
 bool Choice(const std::map<std::string, uint8_t>& choices, const std::string& value, std::optional<uint8_t>& out) {
     const auto found = choices.find(value);
@@ -20,88 +60,142 @@ bool Number(const std::string& value, int32_t& out) {
     return true;
 }
 
+// The tools run in their own folder: a relative path would name another file.
+std::wstring Absolute(const std::string& path) {
+    std::error_code ignored;
+    return platform::Widen(std::filesystem::absolute(path, ignored).lexically_normal().string());
+}
+
+// Stores one option's value; false when the value is wrong.
+bool Store(const std::string& name, const std::string& value, CliOptions& options) {
+    static const std::map<std::string, uint8_t> tv = {{"auto", 0}, {"pal", 1}, {"ntsc", 2}};
+    static const std::map<std::string, uint8_t> format = {{"auto", 0}, {"4:3", 1}, {"16:9", 2}};
+    static const std::map<std::string, uint8_t> quality = {{"high", 0}, {"standard", 1}, {"low", 2}};
+    int32_t number = 0;
+    if (name == "--tv") return Choice(tv, value, options.videoFormat);
+    if (name == "--format") return Choice(format, value, options.screenFormat);
+    if (name == "--quality") return Choice(quality, value, options.quality);
+    if (name == "--folder") {
+        options.workingFolder = Absolute(value);
+        return !value.empty();
+    }
+    if (name == "--burner") {
+        if (!Number(value, number)) return false;
+        options.burnerIndex = number;
+        return true;
+    }
+    if (name == "--speed") {
+        const bool ok = value == "max" || Number(value, number);
+        options.speed = value == "max" ? 0 : number;
+        return ok;
+    }
+    if (name == "--label") {
+        // The image maker refuses a longer volume label, after the whole compilation: say so now.
+        options.label = platform::Widen(value);
+        return value.size() <= kMaxLabelBytes;
+    }
+    if (name == "--settings") {
+        options.settingsFile = Absolute(value);
+        return !value.empty();
+    }
+    if (name == "--iso") {
+        options.iso = Absolute(value);
+        return !value.empty();
+    }
+    if (name == "--burn" || name == "--no-burn") options.burn = name == "--burn";
+    if (name == "--eject" || name == "--no-eject") options.eject = name == "--eject";
+    if (name == "--remove" || name == "--keep") options.removeFiles = name == "--remove";
+    if (name == "--replace") options.replace = true;
+    if (name == "--erase") options.erase = true;
+    if (name == "--dry-run") options.dryRun = true;
+    if (name == "--json") options.json = true;
+    if (name == "--help") options.help = true;
+    return true;
+}
+
+bool CheckCount(const CliOptions& options, std::string& error) {
+    const size_t count = options.files.size();
+    const std::string& c = options.command;
+    if ((c == "compile" || c == "info") && count == 0) error = c + " needs at least one file";
+    if (c == "burn" && count == 0) error = "burn needs the DVD-Video folder to burn";
+    if (c == "burn" && count > 1) error = "burn takes one folder; extra argument: " + platform::Narrow(options.files[1]);
+    if ((c == "drives" || c == "blank") && count > 0) error = c + " takes no file; extra argument: " + platform::Narrow(options.files[0]);
+    return error.empty();
+}
+
 }  // namespace
 
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string& error) {
     CliOptions options;
+    error.clear();
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         options.command = "help";
+        // "vidorra-cli help compile" is "vidorra-cli compile --help".
+        if (args.size() > 1) {
+            options.command = args[1];
+            options.help = true;
+        }
+        if (options.help && CommandBit(options.command) == 0) {
+            error = "unknown command '" + options.command + "'";
+            return std::nullopt;
+        }
+        return options;
+    }
+    if (args[0] == "--version" || args[0] == "-V") {
+        options.command = "version";
         return options;
     }
     options.command = args[0];
-    if (options.command != "compile" && options.command != "burn" && options.command != "info" && options.command != "drives") {
+    const unsigned bit = CommandBit(options.command);
+    if (bit == 0) {
         error = "unknown command '" + options.command + "'";
         return std::nullopt;
     }
-    const std::map<std::string, uint8_t> tv = {{"auto", 0}, {"pal", 1}, {"ntsc", 2}};
-    const std::map<std::string, uint8_t> format = {{"auto", 0}, {"4:3", 1}, {"16:9", 2}};
-    const std::map<std::string, uint8_t> quality = {{"high", 0}, {"standard", 1}, {"low", 2}};
+    bool optionsEnded = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--tv" || arg == "--format" || arg == "--quality" || arg == "--folder" ||
-                                arg == "--burner" || arg == "--speed" || arg == "--label" || arg == "--settings";
-        if (takesValue && i + 1 >= args.size()) {
-            error = arg + " needs a value";
+        if (optionsEnded || arg.rfind("--", 0) != 0 || arg == "--") {
+            if (arg == "--" && !optionsEnded) {
+                optionsEnded = true;
+            } else {
+                options.files.push_back(Absolute(arg));
+            }
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& candidate : kOptions)
+            if (name == candidate.name) spec = &candidate;
+        if (!spec) {
+            error = "unknown option " + name;
             return std::nullopt;
         }
-        const std::string value = takesValue ? args[++i] : "";
-        int32_t number = 0;
-        bool ok = true;
-        if (arg == "--tv") {
-            ok = Choice(tv, value, options.videoFormat);
-        } else if (arg == "--format") {
-            ok = Choice(format, value, options.screenFormat);
-        } else if (arg == "--quality") {
-            ok = Choice(quality, value, options.quality);
-        } else if (arg == "--folder") {
-            std::error_code ignored;
-            options.workingFolder = platform::Widen(std::filesystem::absolute(value, ignored).lexically_normal().string());
-        } else if (arg == "--burner") {
-            ok = Number(value, number);
-            options.burnerIndex = number;
-        } else if (arg == "--speed") {
-            ok = value == "max" || Number(value, number);
-            options.speed = value == "max" ? 0 : number;
-        } else if (arg == "--label") {
-            // The image maker refuses a volume label longer than that, after the disc
-            // check and the whole compilation: say so now.
-            ok = value.size() <= kMaxLabelBytes;
-            options.label = platform::Widen(value);
-        } else if (arg == "--settings") {
-            options.settingsFile = platform::Widen(value);
-        } else if (arg == "--burn" || arg == "--no-burn") {
-            options.burn = arg == "--burn";
-        } else if (arg == "--eject" || arg == "--no-eject") {
-            options.eject = arg == "--eject";
-        } else if (arg == "--remove" || arg == "--keep") {
-            options.removeFiles = arg == "--remove";
-        } else if (arg == "--replace") {
-            options.replace = true;
-        } else if (arg == "--erase") {
-            options.erase = true;
-        } else if (arg.rfind("--", 0) == 0) {
-            error = "unknown option " + arg;
+        if (!(spec->commands & bit)) {
+            error = options.command + " takes no " + name;
             return std::nullopt;
-        } else {
-            // The tools run in their own folder: a relative path would name another file.
-            std::error_code ignored;
-            options.files.push_back(platform::Widen(std::filesystem::absolute(arg, ignored).lexically_normal().string()));
         }
-        if (!ok) {
-            error = "bad value for " + arg + ": '" + value + "'" +
-                    (arg == "--label" ? " (at most " + std::to_string(kMaxLabelBytes) + " bytes)" : "");
+        std::string value;
+        if (spec->takesValue) {
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                error = name + " needs a value";
+                return std::nullopt;
+            }
+        } else if (equals != std::string::npos) {
+            error = name + " takes no value";
+            return std::nullopt;
+        }
+        if (!Store(name, value, options)) {
+            error = "bad value for " + name + ": '" + value + "'" +
+                    (name == "--label" ? " (at most " + std::to_string(kMaxLabelBytes) + " bytes)" : "");
             return std::nullopt;
         }
     }
-    const bool needsFiles = options.command == "compile" || options.command == "info";
-    if (needsFiles && options.files.empty()) {
-        error = options.command + " needs at least one file";
-        return std::nullopt;
-    }
-    if (options.command == "burn" && options.files.size() != 1) {
-        error = "burn needs exactly one folder";
-        return std::nullopt;
-    }
+    if (!options.help && !CheckCount(options, error)) return std::nullopt;
     return options;
 }
 
@@ -117,41 +211,17 @@ void ApplyOptions(const CliOptions& options, VidorraSetting& settings) {
     if (options.speed) settings.burnerSpeed = *options.speed;
 }
 
-std::string CliUsage() {
-    return R"(vidorra-cli: turn video files into a DVD-Video disc, without a desktop.
+std::string LabelFrom(const std::string& name) {
+    if (name.size() <= kMaxLabelBytes) return name;
+    size_t end = kMaxLabelBytes;
+    // Back to the start of a character: continuation bytes are 10xxxxxx.
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
 
-Usage:
-  vidorra-cli compile [options] FILE...   encode FILEs into a DVD-Video folder, then burn it
-  vidorra-cli burn FOLDER [options]       burn a DVD-Video folder made earlier
-  vidorra-cli info FILE...                what Vidorra reads from each file
-  vidorra-cli drives                      the burners, their speeds and the disc in each
-  vidorra-cli --help                      this text
-
-Options (defaults come from your settings file; nothing is saved):
-  --tv auto|pal|ntsc          TV standard (auto: the first video decides)
-  --format auto|4:3|16:9      screen format (auto: the first video decides)
-  --quality high|standard|low scaler quality
-  --folder DIR                the folder that receives VIDEO_TS (default: a folder named
-                              after the first video in the settings' working folder)
-  --replace                   delete an existing working folder first (never done without it)
-  --burn | --no-burn          burn after compiling, or compile only
-  --burner N                  burner number as `vidorra-cli drives` lists it (from 0)
-  --speed N|max               write speed factor; max: the fastest the burner offers
-  --label TEXT                disc label (at most 32 bytes)
-  --eject | --no-eject        open the tray when the burn is done
-  --remove | --keep           delete the working folder after a successful burn
-  --erase                     agree to erase a rewritable disc that holds data
-  --settings FILE             another settings file
-
-Progress shows as a bar with the remaining time on a terminal, as plain lines otherwise.
-
-Exit status:
-  0  the job succeeded
-  1  the compilation or the burn failed
-  2  the command line is wrong
-  3  the disc cannot be used (no disc, not a DVD, holds data, too small) or no burner
-  4  a file is not a video Vidorra can read
-  5  the working folder exists (use --replace)
-  130 cancelled (Ctrl-C)
-)";
+std::string VersionText() {
+    SVVersion version;
+    version.Load();
+    return "vidorra-cli " + std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.release) +
+           "." + std::to_string(version.build) + "\n";
 }

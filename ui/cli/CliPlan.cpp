@@ -1,0 +1,118 @@
+#include "ui/cli/CliPlan.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "authoring/EncodingParameters.h"
+#include "platform/TextCodec.h"
+#include "settings/PathHelpers.h"
+#include "ui/cli/CliProgress.h"
+
+namespace {
+
+uint64_t FileBytes(const std::wstring& path) {
+    struct stat info {};
+    return ::stat(platform::Narrow(path).c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+std::string Fps(int num, int den) {
+    if (den <= 0) return std::to_string(num) + " fps";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g fps", static_cast<double>(num) / den);
+    return text;
+}
+
+std::string AspectName(float aspect) {
+    if (std::fabs(aspect - 16.0f / 9.0f) < 0.02f) return "16:9";
+    if (std::fabs(aspect - 4.0f / 3.0f) < 0.02f) return "4:3";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f:1", aspect);
+    return text;
+}
+
+std::string Row(const char* name, const std::string& value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "  %-13s", name);
+    return text + value + "\n";
+}
+
+}  // namespace
+
+uint64_t EstimatedDiscBytes(double seconds, int64_t videoRate) {
+    if (!(seconds > 0)) return 0;
+    // About 4 % of the streams' bytes go to the MPEG-2 program stream around them; the menus
+    // and navigation files of a small disc take a few hundred kilobytes.
+    const double streams = seconds * static_cast<double>(videoRate + encoding::kAudioRate) / 8.0;
+    return static_cast<uint64_t>(streams * 1.04) + 300 * 1024;
+}
+
+std::string SizeText(uint64_t bytes) {
+    char text[32];
+    if (bytes >= 1000ULL * 1000 * 1000) {
+        std::snprintf(text, sizeof text, "%.2f GB", static_cast<double>(bytes) / 1e9);
+    } else if (bytes >= 1000ULL * 1000) {
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    } else {
+        std::snprintf(text, sizeof text, "%.0f kB", static_cast<double>(bytes) / 1e3);
+    }
+    return text;
+}
+
+CliPlan CompilePlan(Vidorra& vidorra, const CliOptions& options, const std::wstring& folder) {
+    CliPlan plan;
+    plan.command = "compile";
+    std::vector<SVDVDAuthorMovie> movies;
+    for (int i = 0; i < vidorra.MovieCount(); ++i) {
+        const SVDVDAuthorMovie& movie = vidorra.GetMovie(i);
+        movies.push_back(movie);
+        plan.files.push_back({vidorra.GetMovieFileName(i), movie.duration, movie.width, movie.height, movie.aspectRatio,
+                              movie.frameRateNum, movie.frameRateDen, FileBytes(vidorra.GetMovieFileName(i))});
+    }
+    const VidorraSetting& s = vidorra.settings;
+    const uint8_t tv = encoding::ResolveVideoFormat(s.videoFormat, movies);
+    const uint8_t format = encoding::ResolveScreenFormat(s.screenFormat, movies);
+    plan.tv = tv == 1 ? "PAL" : "NTSC";
+    plan.format = format == 2 ? "16:9" : "4:3";
+    plan.tvAutomatic = s.videoFormat == 0;
+    plan.formatAutomatic = s.screenFormat == 0;
+    const float total = encoding::TotalDuration(movies);
+    plan.videoRate = encoding::VideoRate(total);
+    plan.discBytes = EstimatedDiscBytes(total, plan.videoRate);
+    plan.capacityBytes = kSingleLayerBytes;
+    plan.folder = folder;
+    plan.iso = options.iso.value_or(L"");
+    plan.target = options.iso ? "image" : s.burnEnabled ? "disc" : "folder";
+    plan.label = vidorra.discLabel;
+    plan.removeFolder = plan.target != "folder" && s.removeFiles;
+    plan.eject = plan.target == "disc" && s.eject;
+    return plan;
+}
+
+std::string PlanText(const CliPlan& plan) {
+    std::string text = "Plan\n";
+    for (size_t i = 0; i < plan.files.size(); ++i) {
+        const CliPlan::File& f = plan.files[i];
+        char line[512];
+        std::snprintf(line, sizeof line, "  %zu  %s\n     %s  %dx%d %s  %s  %s\n", i + 1, platform::Narrow(FileNameOf(f.path)).c_str(),
+                      CliProgress::Clock(f.seconds).c_str(), f.width, f.height, AspectName(f.aspect).c_str(),
+                      Fps(f.rateNum, f.rateDen).c_str(), SizeText(f.bytes).c_str());
+        text += line;
+    }
+    if (plan.command == "compile") {
+        text += Row("TV standard", plan.tv + (plan.tvAutomatic ? " (automatic, from the first video)" : ""));
+        text += Row("Screen", plan.format + (plan.formatAutomatic ? " (automatic, from the first video)" : ""));
+        text += Row("Video rate", std::to_string(plan.videoRate / 1024) + " kbit/s");
+    }
+    char share[64];
+    std::snprintf(share, sizeof share, " (%.1f %%)", plan.capacityBytes ? 100.0 * plan.discBytes / plan.capacityBytes : 0.0);
+    text += Row("Disc size", (plan.command == "compile" ? "up to about " : "") + SizeText(plan.discBytes) + " of " + SizeText(plan.capacityBytes) +
+                                 share + (plan.discBytes > plan.capacityBytes ? "  TOO BIG" : ""));
+    if (plan.target == "disc") text += Row("Burner", plan.burner + (plan.disc.empty() ? "" : ", " + plan.disc));
+    if (plan.target == "image") text += Row("Image", platform::Narrow(plan.iso));
+    if (plan.target != "folder") text += Row("Label", platform::Narrow(plan.label));
+    text += Row("Folder", platform::Narrow(plan.folder) + (plan.removeFolder ? "  (removed afterwards)" : "  (kept)"));
+    if (plan.target == "disc") text += Row("Afterwards", plan.eject ? "the tray opens" : "the tray stays closed");
+    return text;
+}
