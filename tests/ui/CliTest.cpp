@@ -670,6 +670,22 @@ TEST_F(CliRun, ReasonsANewUserCanActOn) {
     EXPECT_TRUE(Said("is blank already."));
 }
 
+// A video the encoder ends well short of its probed length is a warning in the summary:
+// here the encoder is handed a 1-second clip in place of the 4-second one it was asked for.
+TEST_F(CliRun, AShortEncodeIsReported) {
+    const std::string longer = temp / "four.mp4";
+    ASSERT_TRUE(MakeClip(longer, {320, 240, "25", 4}));
+    // In its conversion mode the stand-in swaps the input that follows -i.
+    const ToolsFolder tools(temp / "tools", {{"ffmpeg", "[ $# -eq 2 ] && REAL \"$@\"\n"
+                                                        "n=$#; prev=; for a in \"$@\"; do\n"
+                                                        "  if [ \"$prev\" = -i ]; then set -- \"$@\" '" + clip + "'; else set -- \"$@\" \"$a\"; fi\n"
+                                                        "  prev=$a\ndone\nshift $n\nREAL \"$@\""}});
+    const CliOutcome outcome = RunCli(CliCall(tools.Cli(), {"compile", "--no-burn", "--folder", work, longer}));
+    EXPECT_EQ(outcome.code, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("warning: four.mp4 encoded 1."), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find(" s of its 4.0 s."), std::string::npos) << outcome.output;
+}
+
 // --json: documents for info and drives, one object a line for a compilation; every line
 // parses, in the order plan, progress and messages, result.
 TEST_F(CliRun, JsonForPrograms) {
