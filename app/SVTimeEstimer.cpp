@@ -4,8 +4,7 @@
 
 SVTimeEstimer::SVTimeEstimer() : SVTimeEstimer(platform::MonotonicTicks, platform::MonotonicFrequency()) {}
 
-SVTimeEstimer::SVTimeEstimer(Counter counter, int64_t ticksPerSecond)
-    : counter(std::move(counter)), ticksPerSecond(ticksPerSecond) {}
+SVTimeEstimer::SVTimeEstimer(Counter clock, int64_t rate) : counter(std::move(clock)), ticksPerSecond(rate) {}
 
 void SVTimeEstimer::Start() {
     samples.clear();

@@ -11,7 +11,7 @@ public:
 
     SVTimeEstimer();
     // A counter and its rate in ticks per second, so tests can drive the clock.
-    SVTimeEstimer(Counter counter, int64_t ticksPerSecond);
+    SVTimeEstimer(Counter clock, int64_t rate);
     virtual ~SVTimeEstimer() = default;
 
     void Start();

@@ -9,7 +9,7 @@
 // the number of 2048-byte sectors, which the recorder needs as the track size.
 class SVMkisofsSizeCommand : public SVCommandLineProcess {
 public:
-    explicit SVMkisofsSizeCommand(std::wstring toolFolder) : SVCommandLineProcess(std::move(toolFolder)) {}
+    explicit SVMkisofsSizeCommand(std::wstring tools) : SVCommandLineProcess(std::move(tools)) {}
     ~SVMkisofsSizeCommand() override = default;
 
     // Runs the image maker on this thread; 0 when it reported no size (or was stopped, or

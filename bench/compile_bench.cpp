@@ -51,7 +51,7 @@ void OnFinished(int32_t flag, std::wstring text) {
 // Samples the size of a folder while a run goes on and keeps the largest value.
 class DiskPeak {
 public:
-    explicit DiskPeak(std::wstring folder) : folder(std::move(folder)) {
+    explicit DiskPeak(std::wstring watched) : folder(std::move(watched)) {
         sampler = std::thread([this] {
             while (!stop) {
                 Sample();

@@ -5,7 +5,7 @@
 DriveTable BuildDriveTable() {
     DriveTable table;
     for (const platform::OpticalDrive& drive : platform::OpticalDriveTable()) {
-        _SCSI_ADDRESS_EXT record;
+        ScsiAddressExt record;
         record.isCdRom = drive.isCdRom;
         record.hasAddress = drive.hasAddress;
         if (drive.hasAddress) {

@@ -2,8 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-// One drive letter during a scan: the SCSI address of the drive behind it.
-struct _SCSI_ADDRESS_EXT {
+// One drive letter during a scan: the SCSI address of the drive behind it (Windows calls
+// the record _SCSI_ADDRESS_EXT; a name with a leading underscore and capital is reserved in C++).
+struct ScsiAddressExt {
     uint32_t Length = 0;
     uint8_t PortNumber = 0;
     uint8_t PathId = 0;
@@ -13,7 +14,7 @@ struct _SCSI_ADDRESS_EXT {
     bool hasAddress = false;
 };
 
-using DriveTable = std::vector<_SCSI_ADDRESS_EXT>;
+using DriveTable = std::vector<ScsiAddressExt>;
 
 // Exactly 26 records, index 0 for drive A (/dev/sr0) to 25 for drive Z (/dev/sr25).
 DriveTable BuildDriveTable();

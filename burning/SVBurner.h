@@ -12,7 +12,7 @@
 class SVBurner : public SVCommandLineProcess {
 public:
     SVBurner() = default;
-    explicit SVBurner(std::wstring toolFolder) : SVCommandLineProcess(std::move(toolFolder)) {}
+    explicit SVBurner(std::wstring tools) : SVCommandLineProcess(std::move(tools)) {}
     // A copy starts without hooks; an assignment takes them along. Both keep the stop flag
     // and the time-out of the queries.
     SVBurner(const SVBurner& other);

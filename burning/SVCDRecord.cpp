@@ -83,7 +83,7 @@ void SVCDRecord::ParseScanLine(const std::string& line, std::vector<SVBurner>& l
 
     std::string letter;
     for (size_t i = 0; i < table.size() && letter.empty(); ++i) {
-        const _SCSI_ADDRESS_EXT& r = table[i];
+        const ScsiAddressExt& r = table[i];
         const std::string text = std::to_string(r.PortNumber) + "," + std::to_string(r.TargetId) + "," + std::to_string(r.Lun);
         if (r.hasAddress && r.isCdRom && text == address) letter = std::string(1, static_cast<char>('A' + i));
     }
@@ -150,12 +150,12 @@ SVMedia SVCDRecord::Inspect(SVBurner& burner) {
     burner.commandLine = ToolPath(burner.toolFolder, L"cdrecord.exe") + L" -v -minfo -dev=" + W(burner.address);
     // Each line reaches the hook as it arrives; the burner's own runner settings come back after.
     const std::wstring prefix = burner.linePrefix;
-    const TextCallback onLine = burner.onLine;
+    const TextCallback burnerOnLine = burner.onLine;
     burner.linePrefix = L"[cdr] ";
     burner.onLine = burner.lineHook;
     const std::vector<std::string> lines = burner.Run();
     burner.linePrefix = prefix;
-    burner.onLine = onLine;
+    burner.onLine = burnerOnLine;
     return ParseMedium(lines);
 }
 

@@ -12,7 +12,7 @@
 class SVCDRecord : public SVCommandLineProcess {
 public:
     SVCDRecord() { timeout = kQueryTimeout; }
-    explicit SVCDRecord(std::wstring toolFolder) : SVCommandLineProcess(std::move(toolFolder)) { timeout = kQueryTimeout; }
+    explicit SVCDRecord(std::wstring tools) : SVCommandLineProcess(std::move(tools)) { timeout = kQueryTimeout; }
 
     // Replaces `burners` from the recorder's bus scan, each with its speeds.
     virtual void Scan();

@@ -71,7 +71,7 @@ const std::string& PrivatePipeFolder() {
     return *folder;
 }
 
-FifoEnd::FifoEnd(std::string path, bool forWriting) : path(std::move(path)), forWriting(forWriting) {}
+FifoEnd::FifoEnd(std::string name, bool writing) : path(std::move(name)), forWriting(writing) {}
 
 FifoEnd::~FifoEnd() { Close(); }
 

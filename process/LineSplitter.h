@@ -9,7 +9,7 @@
 // length; the rest starts the next line.
 class LineSplitter {
 public:
-    explicit LineSplitter(size_t maxLength = 4096) : maxLength(maxLength) {}
+    explicit LineSplitter(size_t limit = 4096) : maxLength(limit) {}
 
     template <typename OnLine>
     void Feed(const char* data, size_t length, OnLine&& onLine) {

@@ -18,7 +18,7 @@
 class SVCommandLineProcess {
 public:
     SVCommandLineProcess() = default;
-    explicit SVCommandLineProcess(std::wstring toolFolder) : toolFolder(std::move(toolFolder)) {}
+    explicit SVCommandLineProcess(std::wstring tools) : toolFolder(std::move(tools)) {}
     virtual ~SVCommandLineProcess() = default;
 
     // Always of this base class, whatever the object's own class.

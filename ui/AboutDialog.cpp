@@ -2,8 +2,8 @@
 
 #include "ui/ModalResults.h"
 
-AboutDialog::AboutDialog(AboutView& view, AddressOpener& opener, std::string homePage)
-    : view(view), opener(opener), homePage(std::move(homePage)) {}
+AboutDialog::AboutDialog(AboutView& shown, AddressOpener& browser, std::string address)
+    : view(shown), opener(browser), homePage(std::move(address)) {}
 
 std::wstring AboutDialog::VersionCaption(const SVVersion& v) {
     return L"Version " + std::to_wstring(v.major) + L"." + std::to_wstring(v.minor) + L"." + std::to_wstring(v.release) + L"." +

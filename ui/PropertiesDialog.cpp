@@ -2,8 +2,8 @@
 
 #include "ui/ModalResults.h"
 
-PropertiesDialog::PropertiesDialog(PropertiesView& view, VidorraSetting& live, int systemMajorVersion)
-    : view(view), live(live), settings(live), systemMajorVersion(systemMajorVersion) {}
+PropertiesDialog::PropertiesDialog(PropertiesView& shown, VidorraSetting& record, int majorVersion)
+    : view(shown), live(record), settings(record), systemMajorVersion(majorVersion) {}
 
 void PropertiesDialog::FormCreate() {
     // The chrome simulation is not offered on the system that has its own (major version 6).

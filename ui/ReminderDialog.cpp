@@ -3,8 +3,8 @@
 #include "platform/TextCodec.h"
 #include "ui/ModalResults.h"
 
-ReminderDialog::ReminderDialog(ReminderView& view, VidorraSetting& live, std::string webSite)
-    : view(view), live(live), webSite(std::move(webSite)) {}
+ReminderDialog::ReminderDialog(ReminderView& shown, VidorraSetting& record, std::string site)
+    : view(shown), live(record), webSite(std::move(site)) {}
 
 std::wstring ReminderDialog::MessageText(const std::string& webSite) {
     // A build without a web site names none rather than an empty one.

@@ -7,8 +7,8 @@
 
 const QColor ThemedDialog::kPanel(238, 243, 250);
 
-ThemedDialog::ThemedDialog(QWidget* parent, const QString& caption, QSize client)
-    : QDialog(parent), VistaTheme(this), anchors(this), client(client) {
+ThemedDialog::ThemedDialog(QWidget* parent, const QString& caption, QSize drawn)
+    : QDialog(parent), VistaTheme(this), anchors(this), client(drawn) {
     setWindowTitle(caption);
     setFont(WindowFont());
     setModal(true);

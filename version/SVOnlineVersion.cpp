@@ -22,11 +22,11 @@ uint16_t Part(const std::string& text) {
 
 }  // namespace
 
-SVOnlineVersion::SVOnlineVersion(std::string host, std::string path)
-    : SVOnlineVersion(std::move(host), std::move(path), 80, std::chrono::milliseconds(5000)) {}
+SVOnlineVersion::SVOnlineVersion(std::string server, std::string file)
+    : SVOnlineVersion(std::move(server), std::move(file), 80, std::chrono::milliseconds(5000)) {}
 
-SVOnlineVersion::SVOnlineVersion(std::string host, std::string path, int port, std::chrono::milliseconds timeout)
-    : host(std::move(host)), path(std::move(path)), port(port), timeout(timeout) {
+SVOnlineVersion::SVOnlineVersion(std::string server, std::string file, int serverPort, std::chrono::milliseconds limit)
+    : host(std::move(server)), path(std::move(file)), port(serverPort), timeout(limit) {
     SVOnlineVersion::Load();
 }
 

@@ -7,8 +7,8 @@ SVVersion::SVVersion() {
     SVVersion::Load();
 }
 
-SVVersion::SVVersion(uint16_t major, uint16_t minor, uint16_t release, uint16_t build)
-    : major(major), minor(minor), release(release), build(build) {}
+SVVersion::SVVersion(uint16_t majorPart, uint16_t minorPart, uint16_t releasePart, uint16_t buildPart)
+    : major(majorPart), minor(minorPart), release(releasePart), build(buildPart) {}
 
 void SVVersion::Load() {
     major = VIDORRA_VERSION_MAJOR;

@@ -57,8 +57,8 @@ struct Hooks {
     std::vector<std::pair<int32_t, std::string>> finished;
 };
 
-_SCSI_ADDRESS_EXT Record(bool isCdRom, bool hasAddress, uint8_t port = 0, uint8_t target = 0, uint8_t lun = 0, uint8_t path = 0) {
-    _SCSI_ADDRESS_EXT r;
+ScsiAddressExt Record(bool isCdRom, bool hasAddress, uint8_t port = 0, uint8_t target = 0, uint8_t lun = 0, uint8_t path = 0) {
+    ScsiAddressExt r;
     r.isCdRom = isCdRom;
     r.hasAddress = hasAddress;
     r.PortNumber = port;
@@ -81,7 +81,7 @@ TEST(ScanParsing, DeviceLinesLettersAndNames) {
     const struct {
         const char* name;
         std::vector<std::string> lines;
-        std::vector<std::pair<size_t, _SCSI_ADDRESS_EXT>> drives;  // letter index, record
+        std::vector<std::pair<size_t, ScsiAddressExt>> drives;  // letter index, record
         std::vector<std::string> burners;
     } cases[] = {
         {"padded fields, drive E answers the address",
@@ -351,22 +351,22 @@ TEST_F(VirtualBurnTest, FailedBurnsEndAndSayWhy) {
     // Tools folders with the real recorder and an image maker that is missing, or that
     // answers the size query and then delivers nothing or only part of the image.
     auto tools = [&](const std::string& name, const std::string& imageScript) {
-        const std::string folder = temp / name;
-        std::filesystem::create_directories(folder);
+        const std::string toolFolder = temp / name;
+        std::filesystem::create_directories(toolFolder);
         if (name == "lazy") {
             // Answers every query as the real recorder does, and "writes" by ending at once.
-            WriteFileBytes(folder + "/cdrecord", "#!/bin/sh\ncase \"$1\" in -tsize=*) exit 0;; esac\nexec '" + BinFolder() +
+            WriteFileBytes(toolFolder + "/cdrecord", "#!/bin/sh\ncase \"$1\" in -tsize=*) exit 0;; esac\nexec '" + BinFolder() +
                                                      "/cdrecord' \"$@\"\n");
-            std::filesystem::permissions(folder + "/cdrecord", std::filesystem::perms::owner_all);
+            std::filesystem::permissions(toolFolder + "/cdrecord", std::filesystem::perms::owner_all);
         } else {
-            std::filesystem::create_symlink(BinFolder() + "/cdrecord", folder + "/cdrecord");
+            std::filesystem::create_symlink(BinFolder() + "/cdrecord", toolFolder + "/cdrecord");
         }
         if (!imageScript.empty()) {
-            WriteFileBytes(folder + "/mkisofs", "#!/bin/sh\ncase \"$*\" in *-print-size*) echo 'Total extents scheduled to be written = 1000';;\n*) " +
+            WriteFileBytes(toolFolder + "/mkisofs", "#!/bin/sh\ncase \"$*\" in *-print-size*) echo 'Total extents scheduled to be written = 1000';;\n*) " +
                                                     imageScript + ";; esac\n");
-            std::filesystem::permissions(folder + "/mkisofs", std::filesystem::perms::owner_all);
+            std::filesystem::permissions(toolFolder + "/mkisofs", std::filesystem::perms::owner_all);
         }
-        return folder;
+        return toolFolder;
     };
     const struct {
         const char* name;

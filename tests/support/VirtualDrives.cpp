@@ -5,7 +5,7 @@
 
 #include "tests/support/FileText.h"
 
-VirtualDrives::VirtualDrives(const std::string& folder) : folder(folder) {
+VirtualDrives::VirtualDrives(const std::string& place) : folder(place) {
     std::filesystem::create_directories(folder);
     ::setenv("VIDORRA_VIRTUAL_DRIVES", folder.c_str(), 1);
 }

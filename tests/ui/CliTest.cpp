@@ -274,7 +274,7 @@ TEST_F(CliRun, InfoDrivesAndHelp) {
 // tools rarely do: hang, print garbage, end "well" without doing their work.
 class ToolsFolder {
 public:
-    ToolsFolder(const std::string& folder, const std::map<std::string, std::string>& standIns) : folder(folder) {
+    ToolsFolder(const std::string& place, const std::map<std::string, std::string>& standIns) : folder(place) {
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(BinFolder() + "/vidorra-cli", Cli());
         for (const char* tool : {"ffmpeg", "dvdauthor", "mkisofs", "cdrecord"}) {
@@ -304,7 +304,7 @@ struct CliOutcome {
 };
 
 struct CliCall {
-    CliCall(std::string cli, std::vector<std::string> args) : cli(std::move(cli)), args(std::move(args)) {}
+    CliCall(std::string program, std::vector<std::string> arguments) : cli(std::move(program)), args(std::move(arguments)) {}
     std::string cli;
     std::vector<std::string> args;
     std::string folder;                       // where it runs; the test's own when empty
@@ -514,9 +514,9 @@ TEST_F(CliRun, TightDescriptorLimitsEndCleanly) {
     const std::string run = temp / "run";
     std::filesystem::create_directories(run);
     for (int limit : {7, 9, 10, 11, 12, 13, 16, 64}) {
-        const std::string work = temp / ("work" + std::to_string(limit));
+        const std::string limitedWork = temp / ("work" + std::to_string(limit));
         CliCall call("/usr/bin/prlimit", {"--nofile=" + std::to_string(limit), BinFolder() + "/vidorra-cli", "compile", clip,
-                                          "--no-burn", "--folder", work});
+                                          "--no-burn", "--folder", limitedWork});
         call.environment = {"XDG_RUNTIME_DIR=" + run};
         call.limit = std::chrono::seconds(60);
         const CliOutcome outcome = RunCli(call);
@@ -524,12 +524,12 @@ TEST_F(CliRun, TightDescriptorLimitsEndCleanly) {
         EXPECT_EQ(outcome.signal, 0) << limit << ": " << outcome.output;
         EXPECT_EQ(outcome.output.find("malloc"), std::string::npos) << limit << ": " << outcome.output;
         if (outcome.code == 0) {
-            EXPECT_EQ(ReadDvd(work).chapterSeconds.size(), 1u) << limit;
+            EXPECT_EQ(ReadDvd(limitedWork).chapterSeconds.size(), 1u) << limit;
         } else {
             EXPECT_TRUE(outcome.code == 1 || outcome.code == 4) << limit << ": " << outcome.output;
             EXPECT_TRUE(outcome.output.find("failed") != std::string::npos || outcome.output.find("could not") != std::string::npos)
                 << limit << ": " << outcome.output;
-            EXPECT_FALSE(Has(work)) << limit;
+            EXPECT_FALSE(Has(limitedWork)) << limit;
         }
         EXPECT_TRUE(NoChildLeft(std::chrono::seconds(5))) << limit;
         EXPECT_TRUE(std::filesystem::is_empty(run)) << limit;

@@ -32,7 +32,7 @@ private:
 // 10 % otherwise (logs, pipes).
 class CliProgress {
 public:
-    CliProgress(FILE* out, bool terminal) : out(out), terminal(terminal) {}
+    CliProgress(FILE* stream, bool onTerminal) : out(stream), terminal(onTerminal) {}
 
     void Start(const std::string& label);
     void Update(double fraction, int item = 0, int items = 0, const std::string& name = "");

@@ -14,7 +14,7 @@ QString Shown(const std::wstring& text) { return QString::fromUtf8(platform::Nar
 
 }  // namespace
 
-MovieListModel::MovieListModel(TfrmMain& logic, QObject* parent) : QAbstractItemModel(parent), logic(logic) {
+MovieListModel::MovieListModel(TfrmMain& wizard, QObject* parent) : QAbstractItemModel(parent), logic(wizard) {
     // The same picture on a selected row: the toolkit would tint it into the highlight.
     for (const QPixmap& picture : pictures::ImageList(QStringLiteral("list_icons"), 18)) {
         QIcon icon;

@@ -32,7 +32,7 @@ private:
 // The working page's message view: one row per line of the wizard's message lines.
 class MessageLinesModel : public QAbstractListModel {
 public:
-    MessageLinesModel(TfrmMain& logic, QObject* parent) : QAbstractListModel(parent), logic(logic) {}
+    MessageLinesModel(TfrmMain& wizard, QObject* parent) : QAbstractListModel(parent), logic(wizard) {}
 
     void LineAdded();
     void Cleared();

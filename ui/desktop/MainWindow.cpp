@@ -48,8 +48,8 @@ QPalette DarkPalette(QPalette palette) {
 
 }  // namespace
 
-MainWindow::MainWindow(Vidorra& vidorra, WizardSetup setup, AddressOpener& opener)
-    : VistaTheme(this), anchors(this), logic(*this, vidorra, std::move(setup)), opener(opener), sink(this) {
+MainWindow::MainWindow(Vidorra& vidorra, WizardSetup setup, AddressOpener& browser)
+    : VistaTheme(this), anchors(this), logic(*this, vidorra, std::move(setup)), opener(browser), sink(this) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("vidorra"));
     setFont(WindowFont());

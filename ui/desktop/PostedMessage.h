@@ -9,7 +9,7 @@
 // number, owning its text. Qt's posted events keep each thread's order.
 class PostedMessage : public QEvent {
 public:
-    explicit PostedMessage(WindowMessage message) : QEvent(static_cast<QEvent::Type>(message.kind)), message(std::move(message)) {}
+    explicit PostedMessage(WindowMessage posted) : QEvent(static_cast<QEvent::Type>(posted.kind)), message(std::move(posted)) {}
 
     static bool IsPostedMessage(const QEvent* event) {
         return event->type() >= static_cast<QEvent::Type>(wm::encodeProgress) && event->type() <= static_cast<QEvent::Type>(wm::driveRemoved);
@@ -21,7 +21,7 @@ public:
 // Posts to a window from any thread.
 class WindowSink : public MessageSink {
 public:
-    explicit WindowSink(QWidget* window) : window(window) {}
+    explicit WindowSink(QWidget* target) : window(target) {}
     void Post(WindowMessage message) override;
 
 private:

@@ -21,7 +21,7 @@ namespace {
 
 class Shots {
 public:
-    explicit Shots(QString folder) : folder(std::move(folder)) {}
+    explicit Shots(QString into) : folder(std::move(into)) {}
 
     // Runs `execute` and grabs `dialog` once its modal loop is running, then closes it.
     void Take(ThemedDialog& dialog, const std::function<int()>& execute, const QString& name) {

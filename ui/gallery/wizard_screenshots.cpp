@@ -30,7 +30,7 @@ public:
 
 class Shots {
 public:
-    explicit Shots(QString folder) : folder(std::move(folder)) {}
+    explicit Shots(QString into) : folder(std::move(into)) {}
 
     void Save(const QPixmap& picture, const QString& name) {
         const QString path = folder + "/" + name + ".png";

@@ -16,7 +16,8 @@ const char* const kBurnControls[] = {"lb_target", "cb_burnerList", "bt_eject", "
 
 }  // namespace
 
-TfrmMain::TfrmMain(MainView& view, Vidorra& vidorra, WizardSetup setup) : view(view), vidorra(vidorra), setup(std::move(setup)) {}
+TfrmMain::TfrmMain(MainView& window, Vidorra& application, WizardSetup wizardSetup)
+    : view(window), vidorra(application), setup(std::move(wizardSetup)) {}
 
 TfrmMain::~TfrmMain() {
     // The application object outlives the window: it must not call back into it.
