@@ -8,6 +8,7 @@
 #include "authoring/EncodingParameters.h"
 #include "platform/CommandLine.h"
 #include "platform/ExecutablePath.h"
+#include "platform/NumberText.h"
 #include "platform/Fifo.h"
 #include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
@@ -44,13 +45,7 @@ std::string XmlAttribute(const std::string& text) {
     return out;
 }
 
-std::wstring DurationText(float seconds) {
-    // Any duration a probe can report stays printable.
-    const long total = seconds > 3.6e9f ? 3600000000L : static_cast<long>(seconds);
-    const std::wstring minutes = std::to_wstring(total / 60 % 60), secs = std::to_wstring(total % 60);
-    return std::to_wstring(total / 3600) + L":" + (minutes.size() < 2 ? L"0" : L"") + minutes + L":" +
-           (secs.size() < 2 ? L"0" : L"") + secs;
-}
+std::wstring DurationText(float seconds) { return platform::Widen(platform::ClockText(seconds)); }
 
 }  // namespace
 
@@ -363,7 +358,7 @@ void SVDVDAuthor::ReleaseLastCompilation() {
     descriptionChannel.reset();
 }
 
-void SVDVDAuthor::OnMovieProgress(SVDVDAuthorMovie* movie, float seconds) {
+void SVDVDAuthor::OnMovieProgress(SVNode* movie, float seconds) {
     if (!onProgress) return;
     std::lock_guard<std::mutex> lock(progressMutex);
     for (size_t i = 0; i < movies.size(); ++i) {
@@ -376,7 +371,7 @@ void SVDVDAuthor::OnMovieProgress(SVDVDAuthorMovie* movie, float seconds) {
     PublishProgress();
 }
 
-void SVDVDAuthor::OnMovieEncoded(SVDVDAuthorMovie* movie) {
+void SVDVDAuthor::OnMovieEncoded(SVNode* movie) {
     if (!onProgress) return;
     std::lock_guard<std::mutex> lock(progressMutex);
     for (size_t i = 0; i < movies.size(); ++i) {

@@ -50,9 +50,9 @@ public:
     const SVDVDAuthorMovie& GetMovie(size_t index) const { return movies[index]; }
     float GetTotalDuration() const;
     bool Compiling() const { return compiling; }
-    void OnMovieProgress(SVDVDAuthorMovie* movie, float seconds) override;
+    void OnMovieProgress(SVNode* movie, float seconds) override;
     void OnEncoderMessage(const std::wstring& text) override;
-    void OnMovieEncoded(SVDVDAuthorMovie* movie) override;
+    void OnMovieEncoded(SVNode* movie) override;
 
     // The description pieces, exactly as the authoring tool receives them.
     static std::vector<std::string> DescriptionPieces(const std::vector<std::string>& streamNames);

@@ -16,19 +16,9 @@ namespace {
 const std::string kInfoMarker = "[sorvane info]";
 const std::string kEndMarker = "[sorvane end info]";
 
+// An integer field of the probe, as a stream extraction of an int reads it.
 int ToInteger(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483647LL) value = 2147483648LL;
-    }
-    value = negative ? -value : value;
-    if (value > 2147483647LL) value = 2147483647LL;
-    return static_cast<int>(value);
+    return static_cast<int>(platform::ClampInteger(platform::ExtractInteger(text), INT32_MIN, INT32_MAX));
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }

@@ -1,15 +1,17 @@
 #include "platform/NumberText.h"
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 
 namespace platform {
 
-int64_t ExtractInteger(const std::string& text) {
+std::optional<int64_t> LeadingInteger(const std::string& text) {
     size_t i = text.find_first_not_of(" \t\r\n\v\f");
-    if (i == std::string::npos) return 0;
+    if (i == std::string::npos) return std::nullopt;
     bool negative = false;
     if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
     int64_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         const int digit = text[i] - '0';
@@ -20,6 +22,8 @@ int64_t ExtractInteger(const std::string& text) {
     }
     return negative ? -value : value;
 }
+
+int64_t ExtractInteger(const std::string& text) { return LeadingInteger(text).value_or(0); }
 
 int64_t ClampInteger(int64_t value, int64_t low, int64_t high) { return value < low ? low : value > high ? high : value; }
 
@@ -77,6 +81,14 @@ float ReadDecimalFloat(const std::string& text) {
     constexpr double limit = std::numeric_limits<float>::max();
     const double value = ReadDecimal(text);
     return static_cast<float>(value > limit ? limit : value < -limit ? -limit : value);
+}
+
+std::string ClockText(double seconds) {
+    // Any duration a probe can report stays printable.
+    const long long total = !(seconds > 0) ? 0 : seconds > 3.6e12 ? 3600000000000LL : static_cast<long long>(seconds);
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+    return text;
 }
 
 }  // namespace platform

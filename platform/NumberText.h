@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
 
 // Reads a number the way a stream extraction of an integer does: leading white space
-// skipped, an optional sign and the digits up to the first other character; 0 without a
-// number. A value beyond 64 bits stays at the end of the range.
+// skipped, an optional sign and the digits up to the first other character. A value beyond
+// 64 bits stays at the end of the range. Nothing when the text does not start with a number.
+std::optional<int64_t> LeadingInteger(const std::string& text);
+// The same, 0 without a number.
 int64_t ExtractInteger(const std::string& text);
 
 // The value kept within [low, high].
@@ -19,5 +22,8 @@ int64_t ClampInteger(int64_t value, int64_t low, int64_t high);
 double ReadDecimal(const std::string& text);
 // The same, kept within the range of a float.
 float ReadDecimalFloat(const std::string& text);
+
+// "1:02:05": whole hours, minutes and seconds (the fraction dropped; below 0 is 0:00:00).
+std::string ClockText(double seconds);
 
 }  // namespace platform

@@ -3,17 +3,7 @@
 #include <cstdlib>
 
 #include "platform/ExecutablePath.h"
-#include "platform/NumberText.h"
 #include "process/ChildOutput.h"
-
-double ParseEncodedTime(const std::string& line) {
-    const size_t at = line.find("time=");
-    if (at == std::string::npos) return -1.0;
-    const size_t start = at + 5;
-    const size_t blank = line.find(' ', start);
-    // Text that does not begin with a number (or is empty) reads as 0: progress, not a message.
-    return platform::ReadDecimal(line.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
-}
 
 SVDVDProcess::SVDVDProcess() : workingFolder(platform::ExecutableFolder()) {}
 

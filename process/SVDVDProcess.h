@@ -65,5 +65,3 @@ private:
     void AuthoringThread();
 };
 
-// Seconds of an encoder progress line ("time=" and a number), or -1.0 for any other line.
-double ParseEncodedTime(const std::string& line);

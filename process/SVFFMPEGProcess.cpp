@@ -1,6 +1,16 @@
 #include "process/SVFFMPEGProcess.h"
 
+#include "platform/NumberText.h"
 #include "platform/TextCodec.h"
+
+double ParseEncodedTime(const std::string& line) {
+    const size_t at = line.find("time=");
+    if (at == std::string::npos) return -1.0;
+    const size_t start = at + 5;
+    const size_t blank = line.find(' ', start);
+    // Text that does not begin with a number (or is empty) reads as 0: progress, not a message.
+    return platform::ReadDecimal(line.substr(start, blank == std::string::npos ? std::string::npos : blank - start));
+}
 
 void SVFFMPEGProcess::Start() {
     if (!relay || !PrepareRun()) return;

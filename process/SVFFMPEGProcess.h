@@ -13,7 +13,7 @@ public:
     // True once the consumer opened the movie's stream, so the encoder was (to be) started.
     bool Reached() const { return reached; }
 
-    SVDVDAuthorMovie* movie = nullptr;
+    SVNode* movie = nullptr;  // the movie being encoded, as the engine knows it
     SVDVDAuthorEvents* author = nullptr;
     SVPipe* relay = nullptr;
 
@@ -23,3 +23,6 @@ private:
     void EncoderThread(SVPipeIn relayInput, SVPipeOut relayOutput);
     void HandleLine(const std::string& line);
 };
+
+// Seconds of an encoder progress line ("time=" and a number), or -1.0 for any other line.
+double ParseEncodedTime(const std::string& line);

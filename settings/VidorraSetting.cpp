@@ -1,8 +1,9 @@
 #include "settings/VidorraSetting.h"
 
-#include <cwctype>
 #include <limits>
 
+#include "platform/NumberText.h"
+#include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
 #include "settings/SVIniFile.h"
 
@@ -27,23 +28,11 @@ bool ParseSettingBool(const std::wstring& text, bool fallback) {
 }
 
 int32_t ParseSettingInt(const std::wstring& text, int32_t fallback) {
-    if (text.empty()) return fallback;
-    size_t i = 0;
-    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
-    // Text that does not start with a number keeps the key's default; out-of-range
-    // numbers are clamped rather than wrapped.
-    if (i >= text.size() || text[i] < L'0' || text[i] > L'9') return fallback;
-    int64_t value = 0;
-    constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-        value = value * 10 + (text[i] - L'0');
-        if (value > limit) value = limit;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value);
+    // Text that does not start with a number keeps the key's default; out-of-range numbers
+    // are clamped rather than wrapped.
+    const std::optional<int64_t> value = platform::LeadingInteger(platform::Narrow(text));
+    if (!value) return fallback;
+    return static_cast<int32_t>(platform::ClampInteger(*value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 VidorraSetting::VidorraSetting() : workingFolder(DefaultWorkingFolder()) {}

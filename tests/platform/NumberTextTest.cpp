@@ -33,13 +33,28 @@ TEST(NumberText, DecimalsTakeTheLongestLeadingNumber) {
     }
 }
 
+// Every integer the program reads from a tool or a file goes through here: the probe's
+// fields, the settings, the recorder's speeds and tracks, the image size, the version file.
 TEST(NumberText, IntegersReadAsAStreamExtractionWould) {
     const struct {
         const char* text;
-        int64_t value;
-    } cases[] = {{" 42x", 42}, {"-7", -7}, {"+8", 8}, {"x1", 0}, {"", 0}, {"99999999999999999999", INT64_MAX},
-                 {"-99999999999999999999", INT64_MIN}};
-    for (const auto& c : cases) EXPECT_EQ(platform::ExtractInteger(c.text), c.value) << c.text;
+        std::optional<int64_t> value;
+    } cases[] = {{" 42x", 42},      {"-7", -7},     {"+8", 8},      {"x1", std::nullopt}, {"", std::nullopt},
+                 {"-", std::nullopt}, {"+ 5", std::nullopt}, {"\t\n12", 12}, {"007", 7},  {"1200 of", 1200},
+                 {"99999999999999999999", INT64_MAX}, {"-99999999999999999999", INT64_MIN}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::LeadingInteger(c.text), c.value) << c.text;
+        EXPECT_EQ(platform::ExtractInteger(c.text), c.value.value_or(0)) << c.text;
+    }
+    EXPECT_EQ(platform::ClampInteger(platform::ExtractInteger("4294967296"), INT32_MIN, INT32_MAX), INT32_MAX);
+}
+
+TEST(NumberText, ClockText) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {{0, "0:00:00"}, {59.9, "0:00:59"}, {3725.9, "1:02:05"}, {360000, "100:00:00"}, {-5, "0:00:00"}, {1e30, "1000000000:00:00"}};
+    for (const auto& c : cases) EXPECT_EQ(platform::ClockText(c.seconds), c.text) << c.seconds;
 }
 
 }  // namespace

@@ -18,9 +18,6 @@
 
 namespace {
 
-// The jobs only pass the movie pointer back; it is never looked into.
-SVDVDAuthorMovie* MovieMarker(int& marker) { return reinterpret_cast<SVDVDAuthorMovie*>(&marker); }
-
 class RecordingAuthor : public SVDVDAuthorEvents {
 public:
     void OnAuthoringEnded(int flag, const std::wstring& text) override {
@@ -28,7 +25,7 @@ public:
         ended.emplace_back(flag, text);
         changed.notify_all();
     }
-    void OnMovieProgress(SVDVDAuthorMovie* movie, float seconds) override {
+    void OnMovieProgress(SVNode* movie, float seconds) override {
         std::lock_guard<std::mutex> lock(mutex);
         progress.emplace_back(movie, seconds);
     }
@@ -36,7 +33,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         messages.push_back(text);
     }
-    void OnMovieEncoded(SVDVDAuthorMovie* movie) override {
+    void OnMovieEncoded(SVNode* movie) override {
         std::lock_guard<std::mutex> lock(mutex);
         encoded.push_back(movie);
         changed.notify_all();
@@ -49,9 +46,9 @@ public:
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::pair<int, std::wstring>> ended;
-    std::vector<std::pair<SVDVDAuthorMovie*, float>> progress;
+    std::vector<std::pair<SVNode*, float>> progress;
     std::vector<std::wstring> messages;
-    std::vector<SVDVDAuthorMovie*> encoded;
+    std::vector<SVNode*> encoded;
 };
 
 // Alive and not a zombie waiting for whoever adopted it.
@@ -191,7 +188,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(WaitUntil([] { return LeftoverPipes().empty(); }, std::chrono::seconds(2)));
     }
-    int marker = 0;
+    SVNode marker;  // the jobs only hand the movie back
 };
 
 TEST_F(EncoderJobTest, ProgressLinesBecomeSecondsAndOthersLogText) {
@@ -201,7 +198,7 @@ TEST_F(EncoderJobTest, ProgressLinesBecomeSecondsAndOthersLogText) {
     const std::string in = relay->input.name, out = relay->output.name;
     SVFFMPEGProcess job;
     job.author = &author;
-    job.movie = MovieMarker(marker);
+    job.movie = &marker;
     job.relay = relay;
     job.program = Helper() + Step("out:frame=1 time=4.00 bitrate=1\\r") + Step("out:Stream mapping:\\r\\n") +
                   Step("write:" + in + ":70000") + Step("out:frame=2 time=8.5 x\\r") + Step("out:last words\\n") + Step("exit:1");
@@ -210,9 +207,9 @@ TEST_F(EncoderJobTest, ProgressLinesBecomeSecondsAndOthersLogText) {
     ASSERT_TRUE(consumer.Start(Helper() + Step("read:" + out), L""));
     ASSERT_TRUE(author.WaitEnded(std::chrono::seconds(10)));
     consumer.Wait();
-    EXPECT_EQ(author.progress, (std::vector<std::pair<SVDVDAuthorMovie*, float>>{{job.movie, 4.0f}, {job.movie, 8.5f}}));
+    EXPECT_EQ(author.progress, (std::vector<std::pair<SVNode*, float>>{{job.movie, 4.0f}, {job.movie, 8.5f}}));
     EXPECT_EQ(author.messages, (std::vector<std::wstring>{L"[Enc] Stream mapping:", L"[Enc] last words"}));
-    EXPECT_EQ(author.encoded, std::vector<SVDVDAuthorMovie*>{job.movie});
+    EXPECT_EQ(author.encoded, std::vector<SVNode*>{job.movie});
     EXPECT_EQ(job.Outcome().code, 1);
 }
 
@@ -247,7 +244,7 @@ TEST_F(EncoderJobTest, EncoderThatCannotStartReleasesTheConsumer) {
     const std::string out = relay->output.name;
     SVFFMPEGProcess job;
     job.author = &author;
-    job.movie = MovieMarker(marker);
+    job.movie = &marker;
     job.relay = relay;
     job.program = L"/nonexistent/ffmpeg.exe -i x";
     job.Start();

@@ -11,7 +11,7 @@
 #include "platform/CommandLine.h"
 #include "platform/TextCodec.h"
 #include "process/SVCommandLineProcess.h"
-#include "process/SVDVDProcess.h"
+#include "process/SVFFMPEGProcess.h"
 #include "tests/support/Clips.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"

@@ -23,7 +23,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualDrives.h"
 #include "ui/MediumChecks.h"
-#include "ui/TrackProgress.h"
+#include "burning/TrackProgress.h"
 #include "ui/cli/CliCommands.h"
 #include "ui/cli/CliOptions.h"
 #include "ui/cli/CliProgress.h"

@@ -10,12 +10,13 @@
 #include "authoring/ProbeProblem.h"
 #include "platform/ChildProcess.h"
 #include "platform/ExecutablePath.h"
+#include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 #include "process/ChildOutput.h"
 #include "settings/PathHelpers.h"
 #include "ui/LogHeader.h"
 #include "ui/MediumChecks.h"
-#include "ui/TrackProgress.h"
+#include "burning/TrackProgress.h"
 #include "ui/cli/CliEvents.h"
 
 namespace cli {
@@ -173,7 +174,7 @@ int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, 
         c.vidorra.log.Write(L"[mkfs] " + platform::Widen(line));
         const size_t done = line.find("% done");
         if (done != std::string::npos) {
-            c.out.Progress(std::atof(line.c_str()) / 100.0);
+            c.out.Progress(platform::ReadDecimal(line) / 100.0);
         } else {
             c.out.ToolLine("[mkfs] " + line);
             last = line;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/NumberText.h"
+
 namespace {
 
 double Clamped(double fraction) { return std::isnan(fraction) ? 0.0 : std::clamp(fraction, 0.0, 1.0); }
@@ -32,12 +34,7 @@ ProgressPoint ProgressClock::At(double fraction, int item, int items, const std:
     return point;
 }
 
-std::string CliProgress::Clock(double seconds) {
-    const long total = std::max(0L, std::lround(seconds));
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60, total % 60);
-    return text;
-}
+std::string CliProgress::Clock(double seconds) { return platform::ClockText(seconds); }
 
 std::string CliProgress::Bar(const std::string& label, const ProgressPoint& point, int barWidth, size_t lineWidth) {
     const int filled = static_cast<int>(Clamped(point.fraction) * barWidth);

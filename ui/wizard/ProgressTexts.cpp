@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/TextCodec.h"
-#include "ui/TrackProgress.h"
+#include "burning/TrackProgress.h"
 
 std::wstring RemainingTimeText(double seconds) {
     const int hours = static_cast<int>(seconds * (1.0 / 3600));
