@@ -1,14 +1,16 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
-// Plain functions without a context: the application object fills them with functions
-// that post window messages. A null callback is skipped.
-using ValueCallback = void (*)(int32_t value);
-using TextCallback = void (*)(std::wstring text);
-using FinishedCallback = void (*)(int32_t flag, std::wstring text);
-using DriveCallback = void (*)(char letter);
+// What the engines report through, on their own threads: a front end fills them with its
+// own posting (the window's queue, the command line's), a context of its own included. An
+// empty callback is skipped.
+using ValueCallback = std::function<void(int32_t value)>;
+using TextCallback = std::function<void(std::wstring text)>;
+using FinishedCallback = std::function<void(int32_t flag, std::wstring text)>;
+using DriveCallback = std::function<void(char letter)>;
 
 // Progress in seconds travels through a ValueCallback as the bits of a 32-bit float.
 inline int32_t FloatBits(float value) {

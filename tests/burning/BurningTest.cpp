@@ -175,12 +175,14 @@ TEST(BurnerRecord, CopyDropsHooksAssignmentKeepsThem) {
     EXPECT_EQ(copy.speed, 8);
     EXPECT_EQ(copy.speeds.size(), 2u);
     EXPECT_EQ(copy.toolFolder, L"/opt/v");
-    EXPECT_EQ(copy.finishedHook, nullptr);
-    EXPECT_EQ(copy.lineHook, nullptr);
+    EXPECT_FALSE(copy.finishedHook);
+    EXPECT_FALSE(copy.lineHook);
     SVBurner assigned;
     assigned = burner;
-    EXPECT_EQ(assigned.finishedHook, Hooks::Finished);
-    EXPECT_EQ(assigned.lineHook, Hooks::Line);
+    // The hooks taken along are the very functions set.
+    ASSERT_TRUE(assigned.finishedHook && assigned.lineHook);
+    EXPECT_EQ(*assigned.finishedHook.target<void (*)(int32_t, std::wstring)>(), &Hooks::Finished);
+    EXPECT_EQ(*assigned.lineHook.target<void (*)(std::wstring)>(), &Hooks::Line);
     EXPECT_EQ(assigned.toolFolder, L"/opt/v");
 }
 

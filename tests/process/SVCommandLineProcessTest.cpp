@@ -244,8 +244,9 @@ TEST_F(RunnerTest, CloneCopiesTheRunSettings) {
     EXPECT_EQ(copy->toolFolder, L"/tools");
     EXPECT_EQ(copy->commandLine, L"x");
     EXPECT_EQ(copy->linePrefix, L"[cdr] ");
-    EXPECT_EQ(copy->onLine, runner.onLine);
-    EXPECT_EQ(copy->onFinished, runner.onFinished);
+    ASSERT_TRUE(copy->onLine && copy->onFinished);
+    EXPECT_EQ(*copy->onLine.target<void (*)(std::wstring)>(), &CallbackRecord::OnLine);
+    EXPECT_EQ(*copy->onFinished.target<void (*)(int32_t, std::wstring)>(), &CallbackRecord::OnFinished);
     EXPECT_EQ(copy->startedEvent, nullptr);
     platform::StopFlag stop;
     runner.stop = &stop;

@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, DropsDeleteAndTheKeyboard) {
 TEST_F(MainWindowTest, PostedMessagesKeepTheirOrder) {
     window->Logic().GoToPage(3);
     window->Logic().GoToPage(4);
-    for (int i = 0; i < 200; ++i) PostEncodeLine(L"[Enc] line " + std::to_wstring(i));
+    for (int i = 0; i < 200; ++i) window->Logic().Poster().EncodeLine(L"[Enc] line " + std::to_wstring(i));
     QApplication::processEvents();
     ASSERT_EQ(window->Logic().messageLines.size(), 200u);
     for (int i = 0; i < 200; ++i) EXPECT_EQ(window->Logic().messageLines[static_cast<size_t>(i)], L"[Enc] line " + std::to_wstring(i));

@@ -151,18 +151,17 @@ SVDVDAuthorMovie Movie(const std::wstring& name, double seconds) {
 class WizardTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetMainWindowSink(&sink);
         vidorra.settingsFile = platform::Widen(temp / "settings.ini");
         vidorra.settings.workingFolder = platform::Widen(temp / "work");
         vidorra.settings.burnEnabled = false;
     }
-    void TearDown() override { SetMainWindowSink(nullptr); }
 
     WizardSetup MakeSetup() {
         WizardSetup setup;
         setup.toolFolder = platform::Widen(BinFolder());
         setup.settingsPath = platform::Widen(temp / "settings.ini");
         setup.homePage = "https://example.com/";
+        setup.messages = &sink;
         return setup;
     }
     // Movies as the probe would have left them, without running it.
@@ -297,7 +296,7 @@ TEST_F(WizardTest, AJobRunningOnPageFourIsCancelledByNextAndPrev) {
     logic.PrevClicked();
     EXPECT_EQ(logic.currentPage, 4);
     EXPECT_EQ(vidorra.calls, (std::vector<std::string>{"compile", "cancel", "cancel"}));
-    PostEncodeCancelled(L"cancelled");
+    logic.Poster().EncodeCancelled(L"cancelled");
     sink.Pump(logic);
     EXPECT_EQ(view.text["lb_action"], L"Operations cancelled. Click Next to continue.");
     EXPECT_EQ(logic.NextCaption(), L"Next >");
@@ -442,7 +441,7 @@ TEST_F(WizardTest, EndPageRemovalRules) {
         vidorra.settings.eject = false;
         logic.GoToPage(4);
         logic.SetBurnOnly(c.burnOnly);
-        PostBurnFinished(c.burnOk ? 1 : 0, c.burnOk ? L"" : L"The recorder stopped.");
+        logic.Poster().BurnFinished(c.burnOk ? 1 : 0, c.burnOk ? L"" : L"The recorder stopped.");
         sink.Pump(logic);
         logic.NextClicked();
         EXPECT_EQ(logic.currentPage, 5);
@@ -470,8 +469,8 @@ TEST_F(WizardTest, EncodingMessages) {
     EXPECT_EQ(logic.compilationSeconds, 120.0f);
     for (const wchar_t* line : {L"[Enc] Output #0, dvd, to 'pipe':", L"[Enc] ffmpeg version 5.1 Copyright (c) 2000", L"[Enc] built with mingw32",
                                 L"[Enc] Press [q] to stop", L"[Enc]   configuration: --cc=gcc", L"[Enc] frame=  25 fps=0.0"})
-        PostEncodeLine(line);
-    PostEncodeProgress(FloatBits(30.0f));
+        logic.Poster().EncodeLine(line);
+    logic.Poster().EncodeProgress(FloatBits(30.0f));
     sink.Pump(logic);
     EXPECT_EQ(logic.messageLines, (std::vector<std::wstring>{L"[Enc] Output, dvd", L"[Enc] frame=  25 fps=0.0"}));
     EXPECT_EQ(view.messageRows, 2);
@@ -482,12 +481,12 @@ TEST_F(WizardTest, EncodingMessages) {
     EXPECT_EQ(view.position["pb_encode"], 30);
     EXPECT_EQ(view.caption, L"Vidorra Vozeviv 25%");
     EXPECT_EQ(view.text["lb_time"], L"");
-    PostEncodeProgress(FloatBits(60.5f));
+    logic.Poster().EncodeProgress(FloatBits(60.5f));
     sink.Pump(logic);
     EXPECT_EQ(view.position["pb_encode"], 60);
     EXPECT_EQ(view.caption, L"Vidorra Vozeviv 50%");
     // Without burning, the end of the encode ends the job.
-    PostEncodeFinished(1, L"done");
+    logic.Poster().EncodeFinished(1, L"done");
     sink.Pump(logic);
     EXPECT_EQ(view.caption, L"Vidorra Vozeviv");
     EXPECT_EQ(view.text["lb_action"], L"Operations terminated. Click Next to continue.");
@@ -501,25 +500,25 @@ TEST_F(WizardTest, BlankAndBurnMessages) {
     vidorra.settings.burnEnabled = true;
     vidorra.settings.eject = false;
     logic.GoToPage(4);
-    PostEncodeFinished(1, L"");
+    logic.Poster().EncodeFinished(1, L"");
     sink.Pump(logic);
     EXPECT_EQ(vidorra.calls, std::vector<std::string>{"prepare"});
     EXPECT_EQ(view.text["lb_action"], L"Formating...");
     EXPECT_EQ(logic.JobStage(), TfrmMain::Stage::blanking);
-    PostBlankLine(L"[cdr] Cdrecord-ProDVD Copyright (C) 1995");
-    PostBlankLine(L"[cdr] Blanking time: 12.000s");
-    PostBlankFinished(1, L"");
+    logic.Poster().BlankLine(L"[cdr] Cdrecord-ProDVD Copyright (C) 1995");
+    logic.Poster().BlankLine(L"[cdr] Blanking time: 12.000s");
+    logic.Poster().BlankFinished(1, L"");
     sink.Pump(logic);
     EXPECT_EQ(vidorra.calls, (std::vector<std::string>{"prepare", "burn"}));
     EXPECT_EQ(view.text["lb_action"], L"Burning...");
     for (const wchar_t* line : {L"[cdr] Track 01: 1200 of 4000 MB written", L"[mkfs]  45.00% done, estimate finish Sat",
                                 L"[cdr] Last chance to quit, starting real write", L"[mkfs] Warning: Directory loop",
                                 L"[mkfs] Copyright", L"[mkfs] Total extents written = 2048"})
-        PostBurnLine(line);
+        logic.Poster().BurnLine(line);
     sink.Pump(logic);
     EXPECT_EQ(view.position["pb_burn"], 30);
-    PostBurnLine(L"[cdr] Fixating...");
-    PostBurnFinished(1, L"");
+    logic.Poster().BurnLine(L"[cdr] Fixating...");
+    logic.Poster().BurnFinished(1, L"");
     sink.Pump(logic);
     EXPECT_EQ(view.position["pb_burn"], 100);
     EXPECT_EQ(logic.messageLines,
@@ -772,7 +771,11 @@ TEST_F(WizardTest, StartUpRunsOnceAndChecksTheVersion) {
     EXPECT_EQ(view.addresses, std::vector<std::string>{"https://example.com/"});
     EXPECT_EQ(view.dialogsApplied, 1);
     ASSERT_TRUE(vidorra.OnMovieAdded);
-    EXPECT_EQ(vidorra.OnEncodeFinished, &PostEncodeFinished);
+    // The engines' reports now reach the window's queue.
+    vidorra.OnEncodeFinished(1, L"done");
+    ASSERT_EQ(sink.queue.size(), 1u);
+    EXPECT_EQ(sink.queue.front().kind, wm::encodeFinished);
+    sink.queue.clear();
     // The settings say not to ask: no request.
     RecordingVidorra quiet;
     quiet.settingsFile = vidorra.settingsFile;
@@ -797,8 +800,8 @@ TEST_F(WizardTest, ClosingWhileADiscIsWrittenWaitsForTheEnd) {
     vidorra.settings.burnEnabled = true;
     vidorra.settings.eject = false;
     logic.GoToPage(4);
-    PostEncodeFinished(1, L"");
-    PostBlankFinished(1, L"");
+    logic.Poster().EncodeFinished(1, L"");
+    logic.Poster().BlankFinished(1, L"");
     sink.Pump(logic);
     EXPECT_EQ(logic.JobStage(), TfrmMain::Stage::burning);
     EXPECT_FALSE(logic.CloseRequested());
@@ -806,7 +809,7 @@ TEST_F(WizardTest, ClosingWhileADiscIsWrittenWaitsForTheEnd) {
     EXPECT_EQ(view.boxes[0].caption, L"Burning in progress.");
     EXPECT_FALSE(PathExists(vidorra.settingsFile));
     EXPECT_EQ(view.closed, 0);
-    PostBurnFinished(1, L"");
+    logic.Poster().BurnFinished(1, L"");
     sink.Pump(logic);
     EXPECT_EQ(view.closed, 1);
     EXPECT_TRUE(logic.CloseRequested());

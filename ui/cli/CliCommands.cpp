@@ -71,7 +71,7 @@ CliEvent AwaitEnd(Context& c, CliEventKind end, double totalSeconds) {
             if (end == CliEventKind::burnFinished) c.out.Error("Stopping: the burn ends now if nothing was written yet, else once the disc is finished.");
         }
         CliEvent event;
-        if (!CliEvents::Queue().Wait(event, milliseconds(100))) continue;
+        if (!c.events.Wait(event, milliseconds(100))) continue;
         switch (event.kind) {
             case CliEventKind::encodeProgress:
                 if (totalSeconds > 0) {

@@ -3,6 +3,7 @@
 
 #include "app/Vidorra.h"
 #include "burning/SVBurnerSpeed.h"
+#include "ui/cli/CliEvents.h"
 #include "ui/cli/CliOptions.h"
 #include "ui/cli/CliOutput.h"
 
@@ -24,6 +25,7 @@ struct Context {
     const CliOptions& options;
     bool terminal = false;  // standard output and input are a terminal: bars, questions
     CliOutput& out;
+    CliEvents& events;      // what the engines report, in order
 };
 
 int Compile(Context& context);

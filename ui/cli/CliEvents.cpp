@@ -2,23 +2,6 @@
 
 #include "app/Vidorra.h"
 
-namespace {
-
-void Post(CliEventKind kind, int32_t flag, float seconds, std::wstring text) {
-    CliEvents::Queue().Post({kind, flag, seconds, std::move(text)});
-}
-
-void EncodeProgress(int32_t bits) { Post(CliEventKind::encodeProgress, 0, FloatFromBits(bits), L""); }
-void EncodeFinished(int32_t flag, std::wstring text) { Post(CliEventKind::encodeFinished, flag, 0, std::move(text)); }
-void EncodeCancelled(std::wstring text) { Post(CliEventKind::encodeCancelled, 0, 0, std::move(text)); }
-void EncodeLine(std::wstring text) { Post(CliEventKind::encodeLine, 0, 0, std::move(text)); }
-void BlankFinished(int32_t flag, std::wstring text) { Post(CliEventKind::blankFinished, flag, 0, std::move(text)); }
-void BlankLine(std::wstring text) { Post(CliEventKind::blankLine, 0, 0, std::move(text)); }
-void BurnFinished(int32_t flag, std::wstring text) { Post(CliEventKind::burnFinished, flag, 0, std::move(text)); }
-void BurnLine(std::wstring text) { Post(CliEventKind::burnLine, 0, 0, std::move(text)); }
-
-}  // namespace
-
 void CliEvents::Post(CliEvent event) {
     std::lock_guard<std::mutex> lock(mutex);
     events.push_back(std::move(event));
@@ -33,18 +16,13 @@ bool CliEvents::Wait(CliEvent& event, std::chrono::milliseconds timeout) {
     return true;
 }
 
-CliEvents& CliEvents::Queue() {
-    static CliEvents queue;
-    return queue;
-}
-
-void CliEvents::Wire(Vidorra& vidorra) {
-    vidorra.OnEncodeProgress = EncodeProgress;
-    vidorra.OnEncodeFinished = EncodeFinished;
-    vidorra.OnEncodeCancelled = EncodeCancelled;
-    vidorra.OnEncodeLine = EncodeLine;
-    vidorra.OnBlankFinished = BlankFinished;
-    vidorra.OnBlankLine = BlankLine;
-    vidorra.OnBurnFinished = BurnFinished;
-    vidorra.OnBurnLine = BurnLine;
+void CliEvents::Wire(const std::shared_ptr<CliEvents>& queue, Vidorra& vidorra) {
+    vidorra.OnEncodeProgress = [queue](int32_t bits) { queue->Post({CliEventKind::encodeProgress, 0, FloatFromBits(bits), L""}); };
+    vidorra.OnEncodeFinished = [queue](int32_t flag, std::wstring text) { queue->Post({CliEventKind::encodeFinished, flag, 0, std::move(text)}); };
+    vidorra.OnEncodeCancelled = [queue](std::wstring text) { queue->Post({CliEventKind::encodeCancelled, 0, 0, std::move(text)}); };
+    vidorra.OnEncodeLine = [queue](std::wstring text) { queue->Post({CliEventKind::encodeLine, 0, 0, std::move(text)}); };
+    vidorra.OnBlankFinished = [queue](int32_t flag, std::wstring text) { queue->Post({CliEventKind::blankFinished, flag, 0, std::move(text)}); };
+    vidorra.OnBlankLine = [queue](std::wstring text) { queue->Post({CliEventKind::blankLine, 0, 0, std::move(text)}); };
+    vidorra.OnBurnFinished = [queue](int32_t flag, std::wstring text) { queue->Post({CliEventKind::burnFinished, flag, 0, std::move(text)}); };
+    vidorra.OnBurnLine = [queue](std::wstring text) { queue->Post({CliEventKind::burnLine, 0, 0, std::move(text)}); };
 }

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -25,10 +26,9 @@ public:
     // False when nothing arrived within the timeout.
     bool Wait(CliEvent& event, std::chrono::milliseconds timeout);
 
-    // The queue the plain-function callbacks post to (they carry no context).
-    static CliEvents& Queue();
-    // Sets every callback of the application object to post here.
-    static void Wire(Vidorra& vidorra);
+    // Sets every callback of the application object to post to the queue; the callbacks
+    // hold it, so it lives as long as a worker may still report.
+    static void Wire(const std::shared_ptr<CliEvents>& queue, Vidorra& vidorra);
 
 private:
     std::mutex mutex;

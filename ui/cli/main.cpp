@@ -56,8 +56,9 @@ int main(int argc, char** argv) {
     theVidorra.settings = defaults.settings;
     ApplyOptions(*options, theVidorra.settings);
     theVidorra.ResetRecorder(platform::ExecutableFolder());
-    CliEvents::Wire(theVidorra);
-    cli::Context context{theVidorra, *options, terminal, *out};
+    const auto events = std::make_shared<CliEvents>();
+    CliEvents::Wire(events, theVidorra);
+    cli::Context context{theVidorra, *options, terminal, *out, *events};
     int status = cli::kOk;
     if (options->command == "compile") status = cli::Compile(context);
     if (options->command == "burn") status = cli::Burn(context);

@@ -46,10 +46,15 @@ QPalette DarkPalette(QPalette palette) {
     return palette;
 }
 
+WizardSetup WithQueue(WizardSetup setup, MessageSink* queue) {
+    setup.messages = queue;
+    return setup;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Vidorra& vidorra, WizardSetup setup, AddressOpener& browser)
-    : VistaTheme(this), anchors(this), logic(*this, vidorra, std::move(setup)), opener(browser), sink(this) {
+    : VistaTheme(this), anchors(this), sink(this), logic(*this, vidorra, WithQueue(std::move(setup), &sink)), opener(browser) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("vidorra"));
     setFont(WindowFont());
@@ -77,15 +82,11 @@ MainWindow::MainWindow(Vidorra& vidorra, WizardSetup setup, AddressOpener& brows
     p_video->show();
     bt_video->SetChecked(true);
     logic.UpdateControls();
-    SetMainWindowSink(&sink);
     // Centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 }
 
-MainWindow::~MainWindow() {
-    // The engines may still report: their messages go nowhere from now on.
-    SetMainWindowSink(nullptr);
-}
+MainWindow::~MainWindow() = default;
 
 bool MainWindow::event(QEvent* event) {
     if (PostedMessage::IsPostedMessage(event)) {

@@ -124,9 +124,9 @@ private:
     TVistaManifest VistaTheme;
     Anchors anchors;
     TVistaFrame* VistaFrame;
+    WindowSink sink;
     TfrmMain logic;
     AddressOpener& opener;
-    WindowSink sink;
     std::unique_ptr<TFrmProperties> properties;
     std::unique_ptr<TFrmAbout> about;
     std::unique_ptr<TFrmNewVersionReminder> reminder;

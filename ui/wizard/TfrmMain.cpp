@@ -17,11 +17,13 @@ const char* const kBurnControls[] = {"lb_target", "cb_burnerList", "bt_eject", "
 }  // namespace
 
 TfrmMain::TfrmMain(MainView& window, Vidorra& application, WizardSetup wizardSetup)
-    : view(window), vidorra(application), setup(std::move(wizardSetup)) {}
+    : view(window), vidorra(application), setup(std::move(wizardSetup)), poster(std::make_shared<WindowPoster>(setup.messages)) {}
 
 TfrmMain::~TfrmMain() {
-    // The application object outlives the window: it must not call back into it.
+    // The application object outlives the window: it must not call back into it, and what
+    // its workers still report goes nowhere.
     vidorra.OnMovieAdded = nullptr;
+    poster->Close();
 }
 
 void TfrmMain::GoToPage(int page) {
@@ -283,8 +285,7 @@ void TfrmMain::QualityChanged(int index) { vidorra.settings.quality = static_cas
 void TfrmMain::FormActivated() {
     if (startedUp) return;
     startedUp = true;
-    notifier.onDriveArrived = PostDriveArrived;
-    notifier.onDriveRemoved = PostDriveRemoved;
+    WindowPoster::Wire(poster, notifier);
     notifier.Start();
     if (notifier.Fd() >= 0) view.WatchNotifier(notifier.Fd());
     vidorra.ResetRecorder(setup.toolFolder);
@@ -293,14 +294,7 @@ void TfrmMain::FormActivated() {
     if (setup.systemMajorVersion == 6) vidorra.settings.vistaTheme = false;
     ApplySettings(vidorra.settings);
     vidorra.OnMovieAdded = [this] { MovieAdded(); };
-    vidorra.OnEncodeProgress = PostEncodeProgress;
-    vidorra.OnEncodeLine = PostEncodeLine;
-    vidorra.OnEncodeFinished = PostEncodeFinished;
-    vidorra.OnEncodeCancelled = PostEncodeCancelled;
-    vidorra.OnBlankLine = PostBlankLine;
-    vidorra.OnBlankFinished = PostBlankFinished;
-    vidorra.OnBurnLine = PostBurnLine;
-    vidorra.OnBurnFinished = PostBurnFinished;
+    WindowPoster::Wire(poster, vidorra);
     VersionCheck();
     view.Repaint();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct WizardSetup {
     std::string helpAddress;    // the help page on the web; empty: the help file beside the program
     // The newest version the maker announces (0.0.0.0 when unknown).
     std::function<SVVersion()> publishedVersion;
+    // The window's queue of the engines' messages.
+    MessageSink* messages = nullptr;
 };
 
 // The main window's logic: the six-page wizard, its video list, burn page and working page,
@@ -117,6 +120,8 @@ public:
     const std::vector<int32_t>& SpeedValues() const { return speedValues; }
     bool StartedUp() const { return startedUp; }
     const WizardSetup& Setup() const { return setup; }
+    // Where the engines' reports go: what the application object's callbacks post to.
+    WindowPoster& Poster() { return *poster; }
 
     static constexpr const wchar_t* kNoBurnerCaption = L"No DVD burner.";
 
@@ -149,6 +154,7 @@ private:
     MainView& view;
     Vidorra& vidorra;
     WizardSetup setup;
+    std::shared_ptr<WindowPoster> poster;
     std::wstring nextCaption = L"Next >";
     EndChoice endChoice = endClose;
     Stage stage = Stage::idle;

@@ -100,7 +100,7 @@ void TfrmMain::OnEncodeFinished(bool ok, const std::wstring& text) {
         vidorra.PrepareMedium();
         view.SetText("lb_action", L"Formating...");
     } else {
-        PostBurnFinished(1, L"Operation successfull!");
+        poster->BurnFinished(1, L"Operation successfull!");
     }
 }
 

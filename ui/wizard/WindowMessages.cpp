@@ -1,27 +1,24 @@
 #include "ui/wizard/WindowMessages.h"
 
-#include <atomic>
+#include "app/Vidorra.h"
+#include "process/SVNotifier.h"
 
-namespace {
-
-// The main window's handle, as the engines' plain function callbacks need it.
-std::atomic<MessageSink*> mainWindow{nullptr};
-
-void Post(int kind, int32_t value, std::wstring text) {
-    if (MessageSink* sink = mainWindow.load()) sink->Post({kind, value, std::move(text)});
+void WindowPoster::Post(WindowMessage message) {
+    if (MessageSink* queue = sink.load()) queue->Post(std::move(message));
 }
 
-}  // namespace
+void WindowPoster::Wire(const std::shared_ptr<WindowPoster>& poster, Vidorra& vidorra) {
+    vidorra.OnEncodeProgress = [poster](int32_t bits) { poster->EncodeProgress(bits); };
+    vidorra.OnEncodeLine = [poster](std::wstring line) { poster->EncodeLine(std::move(line)); };
+    vidorra.OnEncodeFinished = [poster](int32_t ok, std::wstring text) { poster->EncodeFinished(ok, std::move(text)); };
+    vidorra.OnEncodeCancelled = [poster](std::wstring text) { poster->EncodeCancelled(std::move(text)); };
+    vidorra.OnBlankLine = [poster](std::wstring line) { poster->BlankLine(std::move(line)); };
+    vidorra.OnBlankFinished = [poster](int32_t ok, std::wstring text) { poster->BlankFinished(ok, std::move(text)); };
+    vidorra.OnBurnLine = [poster](std::wstring line) { poster->BurnLine(std::move(line)); };
+    vidorra.OnBurnFinished = [poster](int32_t ok, std::wstring text) { poster->BurnFinished(ok, std::move(text)); };
+}
 
-void SetMainWindowSink(MessageSink* sink) { mainWindow.store(sink); }
-
-void PostEncodeProgress(int32_t secondsBits) { Post(wm::encodeProgress, secondsBits, {}); }
-void PostEncodeLine(std::wstring line) { Post(wm::encodeLine, 0, std::move(line)); }
-void PostEncodeFinished(int32_t ok, std::wstring text) { Post(wm::encodeFinished, ok, std::move(text)); }
-void PostEncodeCancelled(std::wstring text) { Post(wm::encodeCancelled, 0, std::move(text)); }
-void PostBlankLine(std::wstring line) { Post(wm::blankLine, 0, std::move(line)); }
-void PostBlankFinished(int32_t ok, std::wstring text) { Post(wm::blankFinished, ok, std::move(text)); }
-void PostBurnLine(std::wstring line) { Post(wm::burnLine, 0, std::move(line)); }
-void PostBurnFinished(int32_t ok, std::wstring text) { Post(wm::burnFinished, ok, std::move(text)); }
-void PostDriveArrived(char letter) { Post(wm::driveArrived, static_cast<unsigned char>(letter), {}); }
-void PostDriveRemoved(char letter) { Post(wm::driveRemoved, static_cast<unsigned char>(letter), {}); }
+void WindowPoster::Wire(const std::shared_ptr<WindowPoster>& poster, SVNotifier& notifier) {
+    notifier.onDriveArrived = [poster](char letter) { poster->DriveArrived(letter); };
+    notifier.onDriveRemoved = [poster](char letter) { poster->DriveRemoved(letter); };
+}

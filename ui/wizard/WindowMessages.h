@@ -1,6 +1,11 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class SVNotifier;
+class Vidorra;
 
 // What the engines report to the main window, as messages posted from their threads and
 // handled one at a time, in posting order, on the window's thread. The kinds keep the
@@ -33,19 +38,32 @@ public:
     virtual void Post(WindowMessage message) = 0;
 };
 
-// The window whose queue the posting functions below use (null: they post nothing). Set
-// once the window exists, before any engine may report.
-void SetMainWindowSink(MessageSink* sink);
+// How the engines reach the window's queue, from any thread. The callbacks it gives the
+// application object and the notifier hold it, so it lives as long as they do; once the
+// window closes it, a late report from a worker goes nowhere. The finished kinds keep their
+// ok flag, so the window can tell a failure from a success.
+class WindowPoster {
+public:
+    explicit WindowPoster(MessageSink* queue) : sink(queue) {}
 
-// The posting functions the application object and the notifier call, on any thread. The
-// finished kinds keep their ok flag, so the window can tell a failure from a success.
-void PostEncodeProgress(int32_t secondsBits);
-void PostEncodeLine(std::wstring line);
-void PostEncodeFinished(int32_t ok, std::wstring text);
-void PostEncodeCancelled(std::wstring text);
-void PostBlankLine(std::wstring line);
-void PostBlankFinished(int32_t ok, std::wstring text);
-void PostBurnLine(std::wstring line);
-void PostBurnFinished(int32_t ok, std::wstring text);
-void PostDriveArrived(char letter);
-void PostDriveRemoved(char letter);
+    void Close() { sink.store(nullptr); }
+    void Post(WindowMessage message);
+
+    void EncodeProgress(int32_t secondsBits) { Post({wm::encodeProgress, secondsBits, {}}); }
+    void EncodeLine(std::wstring line) { Post({wm::encodeLine, 0, std::move(line)}); }
+    void EncodeFinished(int32_t ok, std::wstring text) { Post({wm::encodeFinished, ok, std::move(text)}); }
+    void EncodeCancelled(std::wstring text) { Post({wm::encodeCancelled, 0, std::move(text)}); }
+    void BlankLine(std::wstring line) { Post({wm::blankLine, 0, std::move(line)}); }
+    void BlankFinished(int32_t ok, std::wstring text) { Post({wm::blankFinished, ok, std::move(text)}); }
+    void BurnLine(std::wstring line) { Post({wm::burnLine, 0, std::move(line)}); }
+    void BurnFinished(int32_t ok, std::wstring text) { Post({wm::burnFinished, ok, std::move(text)}); }
+    void DriveArrived(char letter) { Post({wm::driveArrived, static_cast<unsigned char>(letter), {}}); }
+    void DriveRemoved(char letter) { Post({wm::driveRemoved, static_cast<unsigned char>(letter), {}}); }
+
+    // Sets the application object's eight callbacks and the notifier's two to post here.
+    static void Wire(const std::shared_ptr<WindowPoster>& poster, Vidorra& vidorra);
+    static void Wire(const std::shared_ptr<WindowPoster>& poster, SVNotifier& notifier);
+
+private:
+    std::atomic<MessageSink*> sink;
+};
