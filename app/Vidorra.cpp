@@ -60,6 +60,22 @@ bool Vidorra::SelectedBurner(SVBurner& burner) const {
     return true;
 }
 
+SVMedia Vidorra::InspectBurner(int index) {
+    const SVBurner* stored = recorder.BurnerAt(index);
+    if (!stored) return {};
+    SVBurner burner = *stored;
+    return recorder.Inspect(burner);
+}
+
+void Vidorra::EjectBurner(int index) {
+    if (const SVBurner* burner = recorder.BurnerAt(index)) recorder.Eject(*burner);
+}
+
+bool Vidorra::ReadBurnerSpeeds(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= recorder.burners.size()) return false;
+    return recorder.ReadCapabilities(recorder.burners[static_cast<size_t>(index)]);
+}
+
 void Vidorra::PrepareMedium() {
     SVBurner burner;
     if (!SelectedBurner(burner)) {

@@ -59,6 +59,23 @@ public:
     FolderRemoval RemoveWorkingFolder() const;
     std::vector<std::wstring> KeptPaths() const;
 
+    // The burners, as the front ends reach them: found by the recorder's scan, addressed by
+    // their place in the list. A place outside the list is no burner.
+    void ScanBurners() { recorder.Scan(); }
+    const std::vector<SVBurner>& Burners() const { return recorder.burners; }
+    const SVBurner* BurnerAt(int index) const { return recorder.BurnerAt(index); }
+    // The drive files the last scan could not use, and why.
+    const std::vector<std::string>& SkippedDrives() const { return recorder.scanProblems; }
+    // The medium in a burner (inspected through a copy: no lines are reported).
+    SVMedia InspectBurner(int index);
+    void EjectBurner(int index);
+    // Reads a burner's speeds again, as a medium came or went.
+    bool ReadBurnerSpeeds(int index);
+    // How far each movie's encoder got in the last compilation.
+    std::vector<float> EncodedSeconds() { return author.EncodedSeconds(); }
+    void Log(const std::wstring& text) { log.Write(text); }
+    const std::wstring& LogPath() const { return log.Path(); }
+
     // The program is ending (Ctrl-C, the window closing): every query, probe and wait for a
     // tool ends soon; a compilation is still stopped with Cancel, and a write runs on. Safe to
     // call from a signal handler.

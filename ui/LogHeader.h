@@ -1,5 +1,5 @@
 #pragma once
-#include "process/SVLog.h"
+class Vidorra;
 
 // The five lines that start every compilation and every burn in the log.
-void WriteStartHeader(SVLog& log, bool burn);
+void WriteStartHeader(Vidorra& vidorra, bool burn);

@@ -83,11 +83,11 @@ CliEvent AwaitEnd(Context& c, CliEventKind end, double totalSeconds) {
                 break;
             case CliEventKind::encodeLine:
             case CliEventKind::blankLine:
-                c.vidorra.log.Write(event.text);
+                c.vidorra.Log(event.text);
                 c.out.ToolLine(N(event.text));
                 break;
             case CliEventKind::burnLine: {
-                c.vidorra.log.Write(event.text);
+                c.vidorra.Log(event.text);
                 int64_t written = 0, all = 0;
                 if (event.text.rfind(L"[cdr] Track", 0) == 0 && ParseTrackProgress(N(event.text), written, all) && all > 0) {
                     c.out.Progress(static_cast<double>(written) / static_cast<double>(all));
@@ -105,8 +105,8 @@ CliEvent AwaitEnd(Context& c, CliEventKind end, double totalSeconds) {
 
 // The burner the settings name, or why there is none; after a scan.
 const SVBurner* ChosenBurner(Context& c, std::string& why) {
-    const auto& burners = c.vidorra.recorder.burners;
-    const SVBurner* burner = c.vidorra.recorder.BurnerAt(c.vidorra.settings.burnerIndex);
+    const auto& burners = c.vidorra.Burners();
+    const SVBurner* burner = c.vidorra.BurnerAt(c.vidorra.settings.burnerIndex);
     if (burner) return burner;
     why = burners.empty() ? "No burner found. Use --no-burn to make only the DVD-Video folder, or --iso FILE to write a disc image."
                           : "No burner number " + std::to_string(c.vidorra.settings.burnerIndex) + ": `vidorra-cli drives` lists them.";
@@ -145,7 +145,7 @@ bool RemoveFolder(Context& c, const std::wstring& folder) {
     const FolderRemoval removal = c.vidorra.RemoveWorkingFolder();
     if (!removal.removed) {
         c.out.Error(N(removal.reason));
-        c.vidorra.log.Write(removal.reason);
+        c.vidorra.Log(removal.reason);
     }
     return removal.removed;
 }
@@ -171,7 +171,7 @@ int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, 
     platform::WaitLimits limits;
     limits.stopWhen = [&c] { return Stopping(c); };
     PumpChildLines(child, limits, 4096, [&](const std::string& line) {
-        c.vidorra.log.Write(L"[mkfs] " + platform::Widen(line));
+        c.vidorra.Log(L"[mkfs] " + platform::Widen(line));
         const size_t done = line.find("% done");
         if (done != std::string::npos) {
             c.out.Progress(platform::ReadDecimal(line) / 100.0);
@@ -205,12 +205,12 @@ int BurnOnto(Context& c, const SVBurner& burner, const std::wstring& folder) {
         c.vidorra.settings.burnerSpeed = ChooseSpeed(burner.speeds, c.options.speed ? 0 : c.vidorra.settings.burnerSpeed);
     }
     c.vidorra.SetWorkingFolder(folder);
-    c.vidorra.log.Write(L"Burning " + folder + L" on " + platform::Widen(burner.displayName));
+    c.vidorra.Log(L"Burning " + folder + L" on " + platform::Widen(burner.displayName));
     c.vidorra.PrepareMedium();
     const CliEvent blank = AwaitEnd(c, CliEventKind::blankFinished, 0);
     if (blank.flag == 0) {
         c.out.Error("Erasing the disc failed: " + N(blank.text));
-        c.vidorra.log.Write(L"Erasing the disc failed: " + blank.text);
+        c.vidorra.Log(L"Erasing the disc failed: " + blank.text);
         return kJobFailed;
     }
     if (Stopping(c)) return Cancelled(c);
@@ -218,7 +218,7 @@ int BurnOnto(Context& c, const SVBurner& burner, const std::wstring& folder) {
     c.vidorra.StartBurn();
     const CliEvent burned = AwaitEnd(c, CliEventKind::burnFinished, 0);
     if (burned.flag == 0) {
-        c.vidorra.log.Write(L"The burn failed: " + burned.text);
+        c.vidorra.Log(L"The burn failed: " + burned.text);
         if (Stopping(c)) {
             c.out.Error(N(burned.text));
             return Cancelled(c);
@@ -227,7 +227,7 @@ int BurnOnto(Context& c, const SVBurner& burner, const std::wstring& folder) {
         return kJobFailed;
     }
     c.out.StageEnd();
-    if (c.vidorra.settings.eject) c.vidorra.recorder.Eject(burner);
+    if (c.vidorra.settings.eject) c.vidorra.EjectBurner(c.vidorra.settings.burnerIndex);
     c.out.Info("Burned " + N(folder));
     return kOk;
 }
@@ -250,7 +250,7 @@ int AddFiles(Context& c) {
 
 // The disc the plan names: scanned, chosen, inspected and judged. Status kOk or why not.
 int DiscForPlan(Context& c, CliPlan& plan, SVBurner& burner, SVMedia& media) {
-    c.vidorra.recorder.Scan();
+    c.vidorra.ScanBurners();
     if (Stopping(c)) return kCancelled;
     std::string why;
     const SVBurner* chosen = ChosenBurner(c, why);
@@ -260,7 +260,7 @@ int DiscForPlan(Context& c, CliPlan& plan, SVBurner& burner, SVMedia& media) {
         return kDiscProblem;
     }
     burner = *chosen;
-    media = c.vidorra.recorder.Inspect(burner);
+    media = c.vidorra.InspectBurner(c.vidorra.settings.burnerIndex);
     if (Stopping(c)) return kCancelled;
     plan.burner = std::to_string(c.vidorra.settings.burnerIndex) + ": " + Trimmed(burner.displayName);
     plan.disc = DiscText(media);
@@ -304,7 +304,7 @@ int Compile(Context& c) {
     if (burn || image) tools.push_back("mkisofs");
     if (burn) tools.push_back("cdrecord");
     if (!ToolsPresent(c, tools)) return kJobFailed;
-    WriteStartHeader(v.log, false);
+    WriteStartHeader(v, false);
 
     v.NewCompilation();
     const int files = AddFiles(c);
@@ -335,7 +335,7 @@ int Compile(Context& c) {
 
     if (PathExists(folder) && !RemoveFolder(c, folder)) return kFolderExists;
     v.SetWorkingFolder(folder);
-    v.log.Write(L"Compiling " + std::to_wstring(v.MovieCount()) + L" videos into " + folder);
+    v.Log(L"Compiling " + std::to_wstring(v.MovieCount()) + L" videos into " + folder);
     c.out.StageStart("encoding");
     v.StartCompilation();
     const CliEvent end = AwaitEnd(c, CliEventKind::encodeFinished, v.GetTotalDuration());
@@ -355,7 +355,7 @@ int Compile(Context& c) {
     summary.videoSeconds = v.GetTotalDuration();
     summary.folder = folder;
     // A movie that ended well short of its probed length lost part of itself.
-    const std::vector<float> encoded = v.author.EncodedSeconds();
+    const std::vector<float> encoded = v.EncodedSeconds();
     for (int i = 0; i < v.MovieCount() && i < static_cast<int>(encoded.size()); ++i) {
         const double probed = v.GetMovie(i).duration;
         if (probed - encoded[static_cast<size_t>(i)] > 1.0) {
@@ -413,7 +413,7 @@ int Burn(Context& c) {
     SVMedia media;
     int disc = kOk;
     if (!image) {
-        WriteStartHeader(v.log, true);
+        WriteStartHeader(v, true);
         disc = DiscForPlan(c, plan, burner, media);
         if (disc == kCancelled) return Cancelled(c);
     }
@@ -447,7 +447,7 @@ int Burn(Context& c) {
 int Blank(Context& c) {
     Vidorra& v = c.vidorra;
     if (!ToolsPresent(c, {"cdrecord"})) return kJobFailed;
-    v.recorder.Scan();
+    v.ScanBurners();
     if (Stopping(c)) return Cancelled(c);
     std::string why;
     const SVBurner* chosen = ChosenBurner(c, why);
@@ -455,8 +455,8 @@ int Blank(Context& c) {
         c.out.Error(why);
         return kDiscProblem;
     }
-    SVBurner burner = *chosen;
-    const SVMedia media = v.recorder.Inspect(burner);
+    const SVBurner& burner = *chosen;
+    const SVMedia media = v.InspectBurner(v.settings.burnerIndex);
     if (Stopping(c)) return Cancelled(c);
     const std::string name = media.mediaType + " in " + burner.displayName;
     if (media.blank) {
@@ -484,7 +484,7 @@ int Blank(Context& c) {
             return kDiscProblem;
         }
     }
-    v.log.Write(L"Blanking the disc in " + platform::Widen(burner.displayName));
+    v.Log(L"Blanking the disc in " + platform::Widen(burner.displayName));
     c.out.Info("Erasing the " + name + "...");
     v.PrepareMedium();
     const CliEvent blank = AwaitEnd(c, CliEventKind::blankFinished, 0);
@@ -529,13 +529,13 @@ int Info(Context& c) {
 
 int Drives(Context& c) {
     if (!ToolsPresent(c, {"cdrecord"})) return kJobFailed;
-    c.vidorra.recorder.Scan();
+    c.vidorra.ScanBurners();
     if (Stopping(c)) return Cancelled(c);
-    const auto& burners = c.vidorra.recorder.burners;
+    const auto& burners = c.vidorra.Burners();
     JsonValue list = JsonValue::array();
     for (size_t i = 0; i < burners.size(); ++i) {
-        SVBurner burner = burners[i];
-        const SVMedia media = c.vidorra.recorder.Inspect(burner);
+        const SVBurner& burner = burners[i];
+        const SVMedia media = c.vidorra.InspectBurner(static_cast<int>(i));
         if (Stopping(c)) return Cancelled(c);
         if (c.options.json) {
             JsonValue speeds = JsonValue::array();
@@ -551,7 +551,7 @@ int Drives(Context& c) {
         std::printf("%zu: %s (dev=%s)\n   speeds:%s\n   disc: %s\n", i, burner.displayName.c_str(), burner.address.c_str(),
                     speeds.empty() ? " none" : speeds.c_str(), DiscText(media).c_str());
     }
-    const std::vector<std::string>& skipped = c.vidorra.recorder.scanProblems;
+    const std::vector<std::string>& skipped = c.vidorra.SkippedDrives();
     if (c.options.json) {
         std::printf("%s\n", JsonValue({{"burners", list}, {"skipped", skipped}}).dump(2, ' ', false, JsonValue::error_handler_t::replace).c_str());
         return kOk;

@@ -88,7 +88,7 @@ void TfrmMain::ApplySettings(const VidorraSetting& settings) {
     UpdateControls();
 }
 
-void TfrmMain::WriteHeader(bool burn) { WriteStartHeader(vidorra.log, burn); }
+void TfrmMain::WriteHeader(bool burn) { WriteStartHeader(vidorra, burn); }
 
 void TfrmMain::StartJobControls() {
     SetNextCaption(L"Cancel");
@@ -274,7 +274,7 @@ void TfrmMain::HelpChosen() {
 
 void TfrmMain::AboutChosen() { view.ShowAbout(); }
 
-void TfrmMain::ShowLogChosen() { view.OpenFile(vidorra.log.Path()); }
+void TfrmMain::ShowLogChosen() { view.OpenFile(vidorra.LogPath()); }
 
 void TfrmMain::VideoFormatChanged(int index) { vidorra.settings.videoFormat = static_cast<uint8_t>(index); }
 
@@ -289,7 +289,7 @@ void TfrmMain::FormActivated() {
     notifier.Start();
     if (notifier.Fd() >= 0) view.WatchNotifier(notifier.Fd());
     vidorra.ResetRecorder(setup.toolFolder);
-    vidorra.recorder.Scan();
+    vidorra.ScanBurners();
     vidorra.LoadSettings(setup.settingsPath);
     if (setup.systemMajorVersion == 6) vidorra.settings.vistaTheme = false;
     ApplySettings(vidorra.settings);

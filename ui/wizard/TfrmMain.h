@@ -131,8 +131,9 @@ private:
     void AppendLine(const std::wstring& line);
     void StartJobControls();
     void WriteHeader(bool burn);
-    bool InsertDiscLoop(SVBurner& burner);
-    bool SelectedBurner(SVBurner& burner);
+    bool InsertDiscLoop();
+    // Whether the settings name a burner; says so when they do not.
+    bool BurnerSelected();
     void ShowError(const std::wstring& text, const std::wstring& caption);
     void EndPageNext();
     void RemoveAfterJob();

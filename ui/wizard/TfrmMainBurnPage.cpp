@@ -15,7 +15,7 @@ bool IsDvd(const SVMedia& media) { return media.mediaType.find("DVD") != std::st
 }  // namespace
 
 void TfrmMain::FillBurners() {
-    const std::vector<SVBurner>& burners = vidorra.recorder.burners;
+    const std::vector<SVBurner>& burners = vidorra.Burners();
     std::vector<std::wstring> names;
     for (const SVBurner& burner : burners) names.emplace_back(burner.displayName.begin(), burner.displayName.end());
     view.SetItems("cb_burnerList", names);
@@ -34,7 +34,7 @@ void TfrmMain::FillBurners() {
 }
 
 void TfrmMain::FillSpeeds() {
-    const int count = static_cast<int>(vidorra.recorder.burners.size());
+    const int count = static_cast<int>(vidorra.Burners().size());
     if (burnerItem < 0 && count > 0) {
         burnerItem = 0;
         view.SetItemIndex("cb_burnerList", 0);
@@ -42,7 +42,7 @@ void TfrmMain::FillSpeeds() {
     vidorra.settings.burnerIndex = burnerItem;
     speedValues.clear();
     view.SetItems("cb_speeds", {});
-    const SVBurner* burner = vidorra.recorder.BurnerAt(burnerItem);
+    const SVBurner* burner = vidorra.BurnerAt(burnerItem);
     if (!burner || burner->speeds.empty()) {
         view.SetEnabled("cb_speeds", false);
         return;
@@ -54,15 +54,10 @@ void TfrmMain::FillSpeeds() {
     view.SetItemIndex("cb_speeds", items.selected);
 }
 
-bool TfrmMain::SelectedBurner(SVBurner& burner) {
-    const SVBurner* selected = vidorra.recorder.BurnerAt(vidorra.settings.burnerIndex);
-    if (!selected) {
-        ShowError(Vidorra::kNoBurnerText, kNoBurnerCaption);
-        return false;
-    }
-    // A copy: no hooks, so the inspection reports no lines.
-    burner = *selected;
-    return true;
+bool TfrmMain::BurnerSelected() {
+    if (vidorra.BurnerAt(vidorra.settings.burnerIndex)) return true;
+    ShowError(Vidorra::kNoBurnerText, kNoBurnerCaption);
+    return false;
 }
 
 void TfrmMain::ShowError(const std::wstring& text, const std::wstring& caption) {
@@ -71,9 +66,8 @@ void TfrmMain::ShowError(const std::wstring& text, const std::wstring& caption) 
 
 bool TfrmMain::CheckMedia() {
     if (!vidorra.settings.burnEnabled && !burnOnly) return false;
-    SVBurner burner;
-    if (!SelectedBurner(burner)) return false;
-    const SVMedia media = vidorra.recorder.Inspect(burner);
+    if (!BurnerSelected()) return false;
+    const SVMedia media = vidorra.InspectBurner(vidorra.settings.burnerIndex);
     const MediumVerdict verdict = JudgeMedium(media);
     switch (verdict) {
         case MediumVerdict::ready:
@@ -91,16 +85,16 @@ bool TfrmMain::CheckMedia() {
         ShowError(MediumMessage(verdict, media), MediumCaption(verdict));
         return false;
     }
-    return InsertDiscLoop(burner);
+    return InsertDiscLoop();
 }
 
 // A disc with data that cannot be erased: ask for another until the user gives up.
-bool TfrmMain::InsertDiscLoop(SVBurner& burner) {
+bool TfrmMain::InsertDiscLoop() {
     for (;;) {
         if (view.MessageBox(L"Please insert a DVD disk.", L"Insert DVD disk.", MainView::Buttons::okCancel, MainView::Icon::question) !=
             modal::ok)
             return false;
-        const SVMedia media = vidorra.recorder.Inspect(burner);
+        const SVMedia media = vidorra.InspectBurner(vidorra.settings.burnerIndex);
         // An empty drive (the tray still open) is asked about again.
         if (media.discPresent == 0 && !media.blank) continue;
         if (!IsDvd(media)) {
@@ -115,9 +109,8 @@ bool TfrmMain::InsertDiscLoop(SVBurner& burner) {
 }
 
 bool TfrmMain::CheckFits() {
-    SVBurner burner;
-    if (!SelectedBurner(burner)) return false;
-    const SVMedia media = vidorra.recorder.Inspect(burner);
+    if (!BurnerSelected()) return false;
+    const SVMedia media = vidorra.InspectBurner(vidorra.settings.burnerIndex);
     if (FolderFits(FolderSize(vidorra.GetWorkingFolder()), media)) return true;
     view.MessageBox(kTooBigText, kTooBigCaption, MainView::Buttons::ok, MainView::Icon::warning);
     return false;
@@ -152,10 +145,9 @@ void TfrmMain::EjectAfterBurnClicked(bool checked) {
 void TfrmMain::DiscLabelChanged(const std::wstring& text) { vidorra.SetDiscLabel(text); }
 
 void TfrmMain::EjectClicked() {
-    const SVBurner* selected = vidorra.recorder.BurnerAt(burnerItem);
-    if (!selected) {
+    if (!vidorra.BurnerAt(burnerItem)) {
         ShowError(Vidorra::kNoBurnerText, kNoBurnerCaption);
         return;
     }
-    vidorra.recorder.Eject(*selected);
+    vidorra.EjectBurner(burnerItem);
 }

@@ -77,10 +77,10 @@ void TfrmMain::OnEncodeProgress(float seconds) {
 
 void TfrmMain::OnEncodeLine(const std::wstring& line) {
     if (line.find(L"Output") != std::wstring::npos) {
-        vidorra.log.Write(L"Output, dvd");
+        vidorra.Log(L"Output, dvd");
         AppendLine(L"[Enc] Output, dvd");
     } else if (!ContainsAny(line, {L"Copyright", L"mingw32", L"Press [q]", L"configuration: --cc="})) {
-        vidorra.log.Write(line);
+        vidorra.Log(line);
         AppendLine(line);
     }
 }
@@ -117,7 +117,7 @@ void TfrmMain::OnEncodeCancelled() {
 void TfrmMain::OnBlankLine(const std::wstring& line) {
     if (line.find(L"Copyright") != std::wstring::npos) return;
     AppendLine(line);
-    vidorra.log.Write(line);
+    vidorra.Log(line);
 }
 
 void TfrmMain::OnBlankFinished(bool ok, const std::wstring& text) {
@@ -139,7 +139,7 @@ void TfrmMain::OnBurnLine(const std::wstring& line) {
         view.SetPosition("pb_burn", burnBarMaximum);
         view.SetText("lb_action", L"Fixating...");
     } else if (!ContainsAny(line, {L"Copyright", L"% done, estimate finish", L"Last chance to quit", L"Warning: Directory loop"})) {
-        vidorra.log.Write(line);
+        vidorra.Log(line);
         AppendLine(line);
     }
 }
@@ -150,8 +150,7 @@ void TfrmMain::OnBurnFinished(bool ok, const std::wstring& text) {
         return;
     }
     if (vidorra.settings.burnEnabled) {
-        const SVBurner* burner = vidorra.recorder.BurnerAt(vidorra.settings.burnerIndex);
-        if (vidorra.settings.eject && burner) vidorra.recorder.Eject(*burner);
+        if (vidorra.settings.eject) vidorra.EjectBurner(vidorra.settings.burnerIndex);
         AppendLine(L"Birn finished");
     }
     burnSucceeded = true;
@@ -161,7 +160,7 @@ void TfrmMain::OnBurnFinished(bool ok, const std::wstring& text) {
 
 void TfrmMain::JobFailed(const std::wstring& what, const std::wstring& reason) {
     const std::wstring line = what + L": " + (reason.empty() ? L"the tool gave no reason." : reason);
-    vidorra.log.Write(line);
+    vidorra.Log(line);
     AppendLine(line);
     view.SetText("lb_action", line + L" Click Next to continue.");
     burnSucceeded = false;
@@ -174,7 +173,7 @@ void TfrmMain::JobOver() {
     view.Repaint();
     if (driveChangedDuringJob) {
         driveChangedDuringJob = false;
-        const SVBurner* burner = vidorra.recorder.BurnerAt(burnerItem);
+        const SVBurner* burner = vidorra.BurnerAt(burnerItem);
         if (burner && !burner->driveLetter.empty()) OnDriveChanged(burner->driveLetter.front());
     }
     if (closeWhenDone) view.CloseWindow();
@@ -187,10 +186,8 @@ void TfrmMain::OnDriveChanged(char letter) {
         driveChangedDuringJob = true;
         return;
     }
-    std::vector<SVBurner>& burners = vidorra.recorder.burners;
-    if (burnerItem >= static_cast<int>(burners.size())) return;
-    SVBurner& burner = burners[static_cast<size_t>(burnerItem)];
-    if (burner.driveLetter.empty() || burner.driveLetter.front() != letter) return;
-    vidorra.recorder.ReadCapabilities(burner);
+    const SVBurner* burner = vidorra.BurnerAt(burnerItem);
+    if (!burner || burner->driveLetter.empty() || burner->driveLetter.front() != letter) return;
+    vidorra.ReadBurnerSpeeds(burnerItem);
     FillSpeeds();
 }
