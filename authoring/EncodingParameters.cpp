@@ -84,10 +84,9 @@ Bands BandsFor(const SVDVDAuthorMovie& movie, int frameHeight, float outputAspec
 
 std::string SizeText(const Bands& bands, int frameHeight, const std::string& aspectText) {
     const std::string b = std::to_string(bands.band);
-    std::string text = bands.topAndBottom
-                           ? " -s 720x" + std::to_string(frameHeight - 2 * bands.band) + " -padtop " + b + " -padbottom " + b
-                           : " -s " + std::to_string(720 - 2 * bands.band) + "x" + std::to_string(frameHeight) + " -padleft " +
-                                 b + " -padright " + b;
+    std::string text = bands.topAndBottom ? " -s 720x" + std::to_string(frameHeight - 2 * bands.band) + " -padtop " + b + " -padbottom " + b
+                                          : " -s " + std::to_string(720 - 2 * bands.band) + "x" + std::to_string(frameHeight) +
+                                                " -padleft " + b + " -padright " + b;
     return text + " -aspect " + aspectText + " ";
 }
 
@@ -106,8 +105,8 @@ Frame FrameFor(uint8_t videoFormat, uint8_t screenFormat) {
     return frame;
 }
 
-std::wstring EncoderArguments(const SVDVDAuthorMovie& movie, const Frame& frame, const std::string& rateText,
-                              uint8_t quality, const std::string& pipeName) {
+std::wstring EncoderArguments(const SVDVDAuthorMovie& movie, const Frame& frame, const std::string& rateText, uint8_t quality,
+                              const std::string& pipeName) {
     const Bands bands = BandsFor(movie, frame.height, frame.aspect);
     // The path is quoted so that a '"' in a file name cannot end it early; the pipe is
     // quoted when its folder holds a blank.

@@ -10,7 +10,7 @@
 // The arithmetic is single precision where the results depend on it (bands, fill).
 namespace encoding {
 
-constexpr int64_t kAudioRate = 327680;        // 320 x 1024 bit/s
+constexpr int64_t kAudioRate = 327680;          // 320 x 1024 bit/s
 constexpr int64_t kVideoRateCeiling = 8704000;  // 8500 x 1024 bit/s
 // Below this a compilation is too long for one disc: no encoder is started with it.
 constexpr int64_t kMinimumVideoRate = 1024;
@@ -33,15 +33,15 @@ std::string SizeText(const Bands& bands, int frameHeight, const std::string& asp
 std::string ScalerText(uint8_t quality);
 
 struct Frame {
-    std::string target;      // "-target pal-dvd" or "-target ntsc-dvd"
+    std::string target;  // "-target pal-dvd" or "-target ntsc-dvd"
     int height = 480;
     std::string aspectText;  // "4:3" or "16:9"
     float aspect = 16.0f / 9.0f;
 };
 Frame FrameFor(uint8_t videoFormat, uint8_t screenFormat);
 
-std::wstring EncoderArguments(const SVDVDAuthorMovie& movie, const Frame& frame, const std::string& rateText,
-                              uint8_t quality, const std::string& pipeName);
+std::wstring EncoderArguments(const SVDVDAuthorMovie& movie, const Frame& frame, const std::string& rateText, uint8_t quality,
+                              const std::string& pipeName);
 std::wstring EncoderCommandLine(const std::wstring& toolFolder, const std::wstring& arguments);
 
 }  // namespace encoding

@@ -48,13 +48,13 @@ std::wstring ProbeProblemText(const SVDVDAuthorMovie& movie) {
         case ProbeProblem::encoderMissing:
             return L"could not be probed: the encoder tool is missing from " + movie.toolFolder;
         case ProbeProblem::encoderNotStarted:
-            return L"could not be probed: the encoder could not be started (" +
-                   platform::Widen(std::strerror(movie.probeStartError)) + L")";
+            return L"could not be probed: the encoder could not be started (" + platform::Widen(std::strerror(movie.probeStartError)) +
+                   L")";
         case ProbeProblem::stopped:
             return L"was not probed: the program is stopping";
         case ProbeProblem::timedOut:
-            return L"could not be probed: the encoder did not answer within " +
-                   std::to_wstring(movie.probeTimeout.count() / 1000) + L" seconds";
+            return L"could not be probed: the encoder did not answer within " + std::to_wstring(movie.probeTimeout.count() / 1000) +
+                   L" seconds";
         case ProbeProblem::notVideo:
             break;
     }

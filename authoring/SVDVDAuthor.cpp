@@ -8,8 +8,8 @@
 #include "authoring/EncodingParameters.h"
 #include "platform/CommandLine.h"
 #include "platform/ExecutablePath.h"
-#include "platform/NumberText.h"
 #include "platform/Fifo.h"
+#include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
 
@@ -89,9 +89,7 @@ bool SVDVDAuthor::MoveMovie(size_t to, size_t from) {
     return true;
 }
 
-std::wstring SVDVDAuthor::GetMovieFileName(size_t index) const {
-    return index < movies.size() ? movies[index].fileName : std::wstring();
-}
+std::wstring SVDVDAuthor::GetMovieFileName(size_t index) const { return index < movies.size() ? movies[index].fileName : std::wstring(); }
 
 float SVDVDAuthor::GetTotalDuration() const { return encoding::TotalDuration(movies); }
 
@@ -183,8 +181,7 @@ bool SVDVDAuthor::MakePipes(std::vector<SVPipe*>& relays) {
     return false;
 }
 
-void SVDVDAuthor::StartEncoders(const std::vector<SVPipe*>& relays, int64_t videoRate, uint8_t resolvedFormat,
-                                uint8_t resolvedScreen) {
+void SVDVDAuthor::StartEncoders(const std::vector<SVPipe*>& relays, int64_t videoRate, uint8_t resolvedFormat, uint8_t resolvedScreen) {
     const encoding::Frame frame = encoding::FrameFor(resolvedFormat, resolvedScreen);
     const std::string rateText = encoding::RateText(videoRate);
     {
@@ -210,8 +207,8 @@ void SVDVDAuthor::StartEncoders(const std::vector<SVPipe*>& relays, int64_t vide
 
 void SVDVDAuthor::StartAuthoringTool() {
     authoringJob.program = platform::QuoteArgumentIfNeeded(WithTrailingBackslash(toolFolder) + L"dvdauthor.exe");
-    authoringJob.arguments = L"-o " + platform::QuoteArgument(dvdFolder) + L" -x " +
-                             platform::QuoteArgumentIfNeeded(platform::Widen(descriptionChannel->name));
+    authoringJob.arguments =
+        L"-o " + platform::QuoteArgument(dvdFolder) + L" -x " + platform::QuoteArgumentIfNeeded(platform::Widen(descriptionChannel->name));
     authoringJob.owner = this;
     authoringJob.workingFolder = toolFolder;
     authoringJob.StartThread();
@@ -314,8 +311,7 @@ std::wstring SVDVDAuthor::FailureText() {
         const platform::ChildExit exit = job.Outcome();
         if (!exit.started) return L"The encoder could not be started for " + Quoted(movies[i].fileName) + StartErrorOf(exit) + L".";
         if (!job.Terminated() && !exit.Succeeded()) {
-            return L"Encoding " + Quoted(movies[i].fileName) + L" failed (" + ExitText(exit) + L")" +
-                   LastLineOf(job.OutputTail()) + L".";
+            return L"Encoding " + Quoted(movies[i].fileName) + L" failed (" + ExitText(exit) + L")" + LastLineOf(job.OutputTail()) + L".";
         }
     }
     const platform::ChildExit tool = authoringJob.Outcome();

@@ -99,8 +99,7 @@ private:
     // Makes the relays and the description channel; false (after reporting why) when a
     // named pipe cannot be made.
     bool MakePipes(std::vector<SVPipe*>& relays);
-    void StartEncoders(const std::vector<SVPipe*>& relays, int64_t videoRate, uint8_t resolvedFormat,
-                       uint8_t resolvedScreen);
+    void StartEncoders(const std::vector<SVPipe*>& relays, int64_t videoRate, uint8_t resolvedFormat, uint8_t resolvedScreen);
     void StartAuthoringTool();
     void WriteDescription();
     // A relay could not open its pipes: nothing can flow, so every tool is stopped.

@@ -95,12 +95,10 @@ void SVDVDAuthorMovie::Probe(const std::wstring& path) {
     // stall), until the end marker or the end of the output, within the probe's time.
     readingProbe = true;
     pendingLine.clear();
-    const platform::PumpEnd end = PumpChild(
-        child, platform::WaitLimits::Of(stop, probeTimeout),
-        [this](const char* data, size_t length) {
-            SplitBlock(data, length);
-            return readingProbe;
-        });
+    const platform::PumpEnd end = PumpChild(child, platform::WaitLimits::Of(stop, probeTimeout), [this](const char* data, size_t length) {
+        SplitBlock(data, length);
+        return readingProbe;
+    });
     readingProbe = false;
     probeOutcome = end == platform::PumpEnd::stopped    ? ProbeOutcome::stopped
                    : end == platform::PumpEnd::timedOut ? ProbeOutcome::timedOut

@@ -32,7 +32,7 @@ public:
     // A reported aspect of exactly 0 or 1 means "not known": take width / height.
     void FixAspectRatio();
 
-    std::wstring toolFolder;  // where the encoder lives; the program's own folder by default
+    std::wstring toolFolder;                   // where the encoder lives; the program's own folder by default
     const platform::StopFlag* stop = nullptr;  // ends a probe early when raised
     ProbeOutcome probeOutcome = ProbeOutcome::notRun;
     std::chrono::milliseconds probeTimeout{kProbeMilliseconds};
@@ -47,5 +47,4 @@ public:
     bool readingProbe = false;
     std::string pendingLine;
     std::vector<std::wstring> infoLines;
-
 };

@@ -81,8 +81,7 @@ bool Run(const std::wstring& commandLine) {
     platform::ChildProcess child;
     if (!child.Start(commandLine, platform::ExecutableFolder())) return false;
     char buffer[4096];
-    while (::read(child.OutputFd(), buffer, sizeof buffer) > 0) {
-    }
+    while (::read(child.OutputFd(), buffer, sizeof buffer) > 0) {}
     child.Wait();
     return child.Exit().Succeeded();
 }
@@ -130,8 +129,8 @@ std::vector<std::wstring> EncoderLines(const std::vector<std::string>& clips, co
     const std::string rate = encoding::RateText(encoding::VideoRate(encoding::TotalDuration(movies)));
     std::vector<std::wstring> lines;
     for (size_t i = 0; i < movies.size(); ++i) {
-        lines.push_back(encoding::EncoderCommandLine(platform::ExecutableFolder(),
-                                                     encoding::EncoderArguments(movies[i], frame, rate, 1, output(i))));
+        lines.push_back(
+            encoding::EncoderCommandLine(platform::ExecutableFolder(), encoding::EncoderArguments(movies[i], frame, rate, 1, output(i))));
     }
     return lines;
 }
@@ -176,9 +175,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> clips;
     for (int i = 0; i < count; ++i) {
         const std::string clip = root + "/clip" + std::to_string(i) + ".mp4";
-        const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + size + ":rate=25:duration=" +
-                                 std::to_string(seconds) + " -f lavfi -i sine=frequency=" + std::to_string(300 + 100 * i) +
-                                 ":duration=" + std::to_string(seconds) + " -pix_fmt yuv420p -c:v libx264 -preset veryfast '" + clip + "'";
+        const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + size +
+                                 ":rate=25:duration=" + std::to_string(seconds) +
+                                 " -f lavfi -i sine=frequency=" + std::to_string(300 + 100 * i) + ":duration=" + std::to_string(seconds) +
+                                 " -pix_fmt yuv420p -c:v libx264 -preset veryfast '" + clip + "'";
         if (std::system(make.c_str()) != 0) return 1;
         clips.push_back(clip);
     }

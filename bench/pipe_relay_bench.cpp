@@ -23,9 +23,7 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-std::wstring Shell(const std::string& script) {
-    return L"sh -c \"" + platform::Widen(script) + L"\"";
-}
+std::wstring Shell(const std::string& script) { return L"sh -c \"" + platform::Widen(script) + L"\""; }
 
 bool RunPair(const std::string& writerPath, const std::string& readerPath, long mib) {
     platform::ChildProcess reader, writer;

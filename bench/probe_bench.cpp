@@ -64,13 +64,19 @@ int main(int argc, char** argv) {
     const Figures alone = Measure(runs, [&] {
         platform::ChildProcess ffprobe;
         platform::ChildSpec spec;
-        spec.argv = {"ffprobe", "-v", "error", "-select_streams", "V:0", "-show_entries",
-                     "stream=width,height,sample_aspect_ratio,display_aspect_ratio,r_frame_rate:format=duration", "-of", "json",
+        spec.argv = {"ffprobe",
+                     "-v",
+                     "error",
+                     "-select_streams",
+                     "V:0",
+                     "-show_entries",
+                     "stream=width,height,sample_aspect_ratio,display_aspect_ratio,r_frame_rate:format=duration",
+                     "-of",
+                     "json",
                      clip};
         if (!ffprobe.Start(spec)) return false;
         char buffer[4096];
-        while (::read(ffprobe.OutputFd(), buffer, sizeof buffer) > 0) {
-        }
+        while (::read(ffprobe.OutputFd(), buffer, sizeof buffer) > 0) {}
         ffprobe.Wait();
         return ffprobe.Exit().Succeeded();
     });

@@ -119,9 +119,10 @@ int main(int argc, char** argv) {
     const std::string folder = pattern;
     std::filesystem::create_directories(folder + "/drives");
     for (int i = 0; i < 20; ++i) {
-        const std::string command = "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -f lavfi -i "
-                                    "sine=duration=1 -pix_fmt yuv420p '" +
-                                    folder + "/clip" + std::to_string(i) + ".mp4'";
+        const std::string command =
+            "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=320x240:rate=25:duration=1 -f lavfi -i "
+            "sine=duration=1 -pix_fmt yuv420p '" +
+            folder + "/clip" + std::to_string(i) + ".mp4'";
         if (std::system(command.c_str()) != 0) return 1;
     }
     std::vector<double> painted, ready, added;

@@ -120,8 +120,7 @@ void StartBurnRuns(const SVBurner& burner, SVPipe* relay, int64_t trackBytes, co
         burn->input->Abandon();
         burn->output->Abandon();
         // The image maker is stopped once the recorder has ended, so this ends soon.
-        while (!burn->imageEnded.Wait(std::chrono::seconds(1))) {
-        }
+        while (!burn->imageEnded.Wait(std::chrono::seconds(1))) {}
         WaitForRelay(*burn->traffic);
         const std::wstring failure = burn->Judge(recorder, lines);
         if (hook) hook(failure.empty() ? 1 : 0, failure);

@@ -168,8 +168,8 @@ std::wstring SVCDRecord::ImageCommand(const std::wstring& toolFolder, const std:
                                       const std::wstring& dvdFolder) {
     // The label is one quoted argument: blanks stay inside it and it can never add options.
     const std::wstring labelPart = label.empty() ? L"" : L" -V " + platform::QuoteArgument(label);
-    return ToolPath(toolFolder, L"mkisofs.exe") + labelPart + L" -dvd-video -o " + platform::QuoteArgumentIfNeeded(W(pipe)) +
-           L"  " + platform::QuoteArgument(dvdFolder);
+    return ToolPath(toolFolder, L"mkisofs.exe") + labelPart + L" -dvd-video -o " + platform::QuoteArgumentIfNeeded(W(pipe)) + L"  " +
+           platform::QuoteArgument(dvdFolder);
 }
 
 std::wstring SVCDRecord::WriteCommand(const SVBurner& burner, int32_t sectors, const std::string& pipe) {

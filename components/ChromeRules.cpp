@@ -38,16 +38,40 @@ Grab GrabAt(int x, int y, int W, int H, bool resizeEnabled, int captionHeight, G
     grab.zone = GetPicked(x, y, W, H, captionHeight);
     if (resizeEnabled) {
         switch (grab.zone) {
-            case bottomLeft: grab.dx = x; grab.dy = H - y; break;
-            case bottom: grab.dy = H - y; break;
-            case bottomRight: grab.dx = W - x; grab.dy = H - y; break;
-            case left: grab.dx = x; break;
-            case right: grab.dx = W - x; break;
-            case topLeft: grab.dx = x; grab.dy = y; break;
-            case top: grab.dy = y; break;
-            case topRight: grab.dx = W - x; grab.dy = y; break;
-            case caption: grab.dx = x; grab.dy = y; break;
-            default: break;
+            case bottomLeft:
+                grab.dx = x;
+                grab.dy = H - y;
+                break;
+            case bottom:
+                grab.dy = H - y;
+                break;
+            case bottomRight:
+                grab.dx = W - x;
+                grab.dy = H - y;
+                break;
+            case left:
+                grab.dx = x;
+                break;
+            case right:
+                grab.dx = W - x;
+                break;
+            case topLeft:
+                grab.dx = x;
+                grab.dy = y;
+                break;
+            case top:
+                grab.dy = y;
+                break;
+            case topRight:
+                grab.dx = W - x;
+                grab.dy = y;
+                break;
+            case caption:
+                grab.dx = x;
+                grab.dy = y;
+                break;
+            default:
+                break;
         }
     } else if (grab.zone == caption) {
         grab.dx = x;
@@ -59,17 +83,47 @@ Grab GrabAt(int x, int y, int W, int H, bool resizeEnabled, int captionHeight, G
 
 Geometry DragStep(const Grab& g, int x, int y, Geometry w) {
     switch (g.zone) {
-        case bottomLeft: w.left += x - g.dx; w.width += g.dx - x; w.height = y + g.dy; break;
-        case bottom: w.height = y + g.dy; break;
-        case bottomRight: w.width = x + g.dx; w.height = y + g.dy; break;
-        case left: w.left += x - g.dx; w.width += g.dx - x; break;
-        case right: w.width = x + g.dx; break;
-        case topLeft: w.left += x - g.dx; w.width += g.dx - x; w.top += y - g.dy; w.height += g.dy - y; break;
-        case top: w.top += y - g.dy; w.height += g.dy - y; break;
-        case topRight: w.width = x + g.dx; w.top += y - g.dy; w.height += g.dy - y; break;
+        case bottomLeft:
+            w.left += x - g.dx;
+            w.width += g.dx - x;
+            w.height = y + g.dy;
+            break;
+        case bottom:
+            w.height = y + g.dy;
+            break;
+        case bottomRight:
+            w.width = x + g.dx;
+            w.height = y + g.dy;
+            break;
+        case left:
+            w.left += x - g.dx;
+            w.width += g.dx - x;
+            break;
+        case right:
+            w.width = x + g.dx;
+            break;
+        case topLeft:
+            w.left += x - g.dx;
+            w.width += g.dx - x;
+            w.top += y - g.dy;
+            w.height += g.dy - y;
+            break;
+        case top:
+            w.top += y - g.dy;
+            w.height += g.dy - y;
+            break;
+        case topRight:
+            w.width = x + g.dx;
+            w.top += y - g.dy;
+            w.height += g.dy - y;
+            break;
         // The screen position of (x, y) less the grab offsets: the window follows the cursor.
-        case caption: w.left += x - g.dx; w.top += y - g.dy; break;
-        default: break;
+        case caption:
+            w.left += x - g.dx;
+            w.top += y - g.dy;
+            break;
+        default:
+            break;
     }
     return w;
 }

@@ -8,9 +8,7 @@
 namespace components {
 
 // Zones, numbered like the Part's hit zones.
-enum Zone {
-    bottomLeft = 0, bottom = 1, bottomRight = 2, left = 3, inside = 4, right = 5, topLeft = 6, top = 7, topRight = 8, caption = 9
-};
+enum Zone { bottomLeft = 0, bottom = 1, bottomRight = 2, left = 3, inside = 4, right = 5, topLeft = 6, top = 7, topRight = 8, caption = 9 };
 
 constexpr int kBorderWidth = 4;
 

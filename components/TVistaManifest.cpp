@@ -16,26 +16,40 @@ constexpr int kCaptionTop = 7;
 
 Qt::CursorShape ShapeOf(components::SizeCursor cursor) {
     switch (cursor) {
-        case components::SizeCursor::northEastSouthWest: return Qt::SizeBDiagCursor;
-        case components::SizeCursor::northSouth: return Qt::SizeVerCursor;
-        case components::SizeCursor::northWestSouthEast: return Qt::SizeFDiagCursor;
-        case components::SizeCursor::westEast: return Qt::SizeHorCursor;
-        case components::SizeCursor::none: break;
+        case components::SizeCursor::northEastSouthWest:
+            return Qt::SizeBDiagCursor;
+        case components::SizeCursor::northSouth:
+            return Qt::SizeVerCursor;
+        case components::SizeCursor::northWestSouthEast:
+            return Qt::SizeFDiagCursor;
+        case components::SizeCursor::westEast:
+            return Qt::SizeHorCursor;
+        case components::SizeCursor::none:
+            break;
     }
     return Qt::ArrowCursor;
 }
 
 Qt::Edges EdgesOf(int zone) {
     switch (zone) {
-        case components::bottomLeft: return Qt::BottomEdge | Qt::LeftEdge;
-        case components::bottom: return Qt::BottomEdge;
-        case components::bottomRight: return Qt::BottomEdge | Qt::RightEdge;
-        case components::left: return Qt::LeftEdge;
-        case components::right: return Qt::RightEdge;
-        case components::topLeft: return Qt::TopEdge | Qt::LeftEdge;
-        case components::top: return Qt::TopEdge;
-        case components::topRight: return Qt::TopEdge | Qt::RightEdge;
-        default: return {};
+        case components::bottomLeft:
+            return Qt::BottomEdge | Qt::LeftEdge;
+        case components::bottom:
+            return Qt::BottomEdge;
+        case components::bottomRight:
+            return Qt::BottomEdge | Qt::RightEdge;
+        case components::left:
+            return Qt::LeftEdge;
+        case components::right:
+            return Qt::RightEdge;
+        case components::topLeft:
+            return Qt::TopEdge | Qt::LeftEdge;
+        case components::top:
+            return Qt::TopEdge;
+        case components::topRight:
+            return Qt::TopEdge | Qt::RightEdge;
+        default:
+            return {};
     }
 }
 
@@ -181,8 +195,8 @@ void TVistaManifest::InitPanelSize() {
 
 void TVistaManifest::Resize() {
     if (!form) return;
-    const components::CaptionButtons places =
-        components::PlaceCaptionButtons(form->width(), ImageOf(icon), ImageOf(close), ImageOf(maximise), ImageOf(restore), ImageOf(minimise));
+    const components::CaptionButtons places = components::PlaceCaptionButtons(form->width(), ImageOf(icon), ImageOf(close),
+                                                                              ImageOf(maximise), ImageOf(restore), ImageOf(minimise));
     buttons[icon]->setGeometry(ToQRect(places.icon));
     buttons[close]->setGeometry(ToQRect(places.close));
     buttons[maximise]->setGeometry(ToQRect(places.maximise));
@@ -202,8 +216,7 @@ void TVistaManifest::Paint(QPainter& painter) {
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(kCaptionLeft, kCaptionTop, form->width(), form->height()), Qt::AlignLeft | Qt::AlignTop,
-                     form->windowTitle());
+    painter.drawText(QRect(kCaptionLeft, kCaptionTop, form->width(), form->height()), Qt::AlignLeft | Qt::AlignTop, form->windowTitle());
 }
 
 bool TVistaManifest::SystemMovesWindows() const { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }

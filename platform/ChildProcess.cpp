@@ -39,8 +39,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 // Everything the child does between fork and exec: system calls only, no allocation.
-[[noreturn]] void BecomeChild(const char* program, char* const* argv, char* const* envp, const char* folder, int input,
-                              int output, int errors, int report, pid_t parent) {
+[[noreturn]] void BecomeChild(const char* program, char* const* argv, char* const* envp, const char* folder, int input, int output,
+                              int errors, int report, pid_t parent) {
     ::setpgid(0, 0);
     // Dies with the thread that started it; a parent already gone is caught here.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -62,8 +62,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
         ::execve(program, argv, envp);
         error = errno;
     }
-    while (::write(report, &error, sizeof error) < 0 && errno == EINTR) {
-    }
+    while (::write(report, &error, sizeof error) < 0 && errno == EINTR) {}
     ::_exit(127);
 }
 
@@ -132,13 +131,11 @@ bool ChildProcess::Start(const ChildSpec& spec) {
     ::setpgid(child, child);
     int childError = 0;
     ssize_t n;
-    while ((n = ::read(report[0], &childError, sizeof childError)) < 0 && errno == EINTR) {
-    }
+    while ((n = ::read(report[0], &childError, sizeof childError)) < 0 && errno == EINTR) {}
     ::close(report[0]);
     if (n > 0) {
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
         ::close(output[0]);
         return fail(childError);
     }
@@ -183,8 +180,7 @@ void ChildProcess::Wait() {
     if (HasExited()) return;
     // Wait without reaping, so a concurrent Kill still sees a live (or zombie) pid.
     siginfo_t info;
-    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
-    }
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {}
     HasExited();
 }
 

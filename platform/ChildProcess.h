@@ -1,8 +1,8 @@
 #pragma once
+#include <sys/types.h>
 #include <chrono>
 #include <mutex>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace platform {
@@ -19,11 +19,11 @@ struct ChildExit {
 
 // What to run and how.
 struct ChildSpec {
-    std::vector<std::string> argv;  // argv[0] is looked up on PATH unless it holds a '/'
-    std::string workingFolder;      // the caller's own when empty
+    std::vector<std::string> argv;              // argv[0] is looked up on PATH unless it holds a '/'
+    std::string workingFolder;                  // the caller's own when empty
     std::vector<std::string> extraEnvironment;  // "NAME=value", added to or replacing the program's own
-    int inputFd = -1;               // standard input, handed to the child (closed here); -1: nothing
-    bool discardErrors = false;     // standard error to /dev/null instead of the output pipe
+    int inputFd = -1;                           // standard input, handed to the child (closed here); -1: nothing
+    bool discardErrors = false;                 // standard error to /dev/null instead of the output pipe
 };
 
 // One child process in a process group of its own. Standard output (and standard error

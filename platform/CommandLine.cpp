@@ -20,10 +20,16 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& line) {
         inArgument = true;
         if (c == L'\\') {
             size_t backslashes = 0;
-            while (i < line.size() && line[i] == L'\\') { ++backslashes; ++i; }
+            while (i < line.size() && line[i] == L'\\') {
+                ++backslashes;
+                ++i;
+            }
             if (i < line.size() && line[i] == L'"') {
                 current.append(backslashes / 2, L'\\');
-                if (backslashes % 2 == 1) { current += L'"'; ++i; }
+                if (backslashes % 2 == 1) {
+                    current += L'"';
+                    ++i;
+                }
             } else {
                 current.append(backslashes, L'\\');
             }

@@ -162,8 +162,7 @@ bool FifoEnd::Write(const char* data, size_t length) {
     const bool ok = WriteAll(target, data, length);
     if (!ok && errno == EPIPE) {
         const timespec now{0, 0};
-        while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
-        }
+        while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {}
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return ok;

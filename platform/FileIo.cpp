@@ -68,8 +68,6 @@ bool WriteFileAtomically(const std::string& path, const std::string& content, mo
     return true;
 }
 
-int OpenForAppend(const std::string& path) {
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-}
+int OpenForAppend(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666); }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
+#include <sys/types.h>
 #include <cstddef>
 #include <string>
-#include <sys/types.h>
 
 // Files opened by the program: every descriptor is close-on-exec, so no tool it starts
 // inherits the log, the settings or another tool's pipe.

@@ -30,8 +30,8 @@ int ConnectTo(const addrinfo& address, std::chrono::milliseconds timeout) {
     if (::connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
         int error = 0;
         socklen_t length = sizeof error;
-        if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT, timeout) ||
-            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
+        if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT, timeout) || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 ||
+            error != 0) {
             ::close(fd);
             return -1;
         }

@@ -64,4 +64,3 @@ protected:
 private:
     void AuthoringThread();
 };
-

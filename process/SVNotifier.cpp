@@ -61,8 +61,7 @@ void SVNotifier::Dispatch() {
     if (!registered) return;
     while (udev_device* device = udev_monitor_receive_device(monitor)) {
         std::map<std::string, std::string> properties;
-        for (udev_list_entry* entry = udev_device_get_properties_list_entry(device); entry;
-             entry = udev_list_entry_get_next(entry)) {
+        for (udev_list_entry* entry = udev_device_get_properties_list_entry(device); entry; entry = udev_list_entry_get_next(entry)) {
             properties[udev_list_entry_get_name(entry)] = udev_list_entry_get_value(entry) ? udev_list_entry_get_value(entry) : "";
         }
         const char* action = udev_device_get_action(device);

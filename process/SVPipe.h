@@ -73,8 +73,8 @@ public:
     // What the relay passed on, for the owner to judge once the relay has ended.
     struct Traffic {
         std::atomic<bool> consumerAttached{false};  // the consumer opened its end
-        std::atomic<int64_t> delivered{0};    // bytes the consumer's pipe took
-        std::atomic<bool> consumerGone{false};  // a write to the consumer failed
+        std::atomic<int64_t> delivered{0};          // bytes the consumer's pipe took
+        std::atomic<bool> consumerGone{false};      // a write to the consumer failed
         std::atomic<bool> ended{false};
         std::mutex mutex;
         std::string failure;  // why the relay could not run, empty otherwise

@@ -37,18 +37,14 @@ int32_t ParseSettingInt(const std::wstring& text, int32_t fallback) {
 
 VidorraSetting::VidorraSetting() : workingFolder(DefaultWorkingFolder()) {}
 
-std::wstring VidorraSetting::DefaultPath() {
-    return WithTrailingBackslash(AppDataFolder()) + L"Quorvel/RavuvuzIridezi/settings.ini";
-}
+std::wstring VidorraSetting::DefaultPath() { return WithTrailingBackslash(AppDataFolder()) + L"Quorvel/RavuvuzIridezi/settings.ini"; }
 
 std::wstring VidorraSetting::DefaultWorkingFolder() { return DocumentsFolder() + L"/RavuvuzIridezi"; }
 
 platform::FileReadResult VidorraSetting::Load(const std::wstring& path) {
     SVIniFile ini;
     ini.Load(path);
-    auto value = [&](const wchar_t* section, const wchar_t* key) -> const std::wstring& {
-        return ini.GetSection(section).GetValue(key);
-    };
+    auto value = [&](const wchar_t* section, const wchar_t* key) -> const std::wstring& { return ini.GetSection(section).GetValue(key); };
     vistaTheme = ParseSettingBool(value(L"Window", L"vistaTheme"), true);
     checkVersion = ParseSettingBool(value(L"Window", L"checkVersion"), true);
     checkVersionRemind = ParseSettingBool(value(L"Window", L"checkVersionRemind"), true);

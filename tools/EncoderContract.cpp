@@ -57,9 +57,8 @@ std::optional<Conversion> ParseConversion(const std::vector<std::string>& a, std
         return std::nullopt;
     }
     Conversion c;
-    if (!Expect(a, 0, "-i", error) || !Expect(a, 2, "-target", error) || !Expect(a, 4, "-b", error) ||
-        !Expect(a, 6, "-ab", error) || !Expect(a, 8, "-sws_flags", error) || !Expect(a, 10, "-s", error) ||
-        !Expect(a, 16, "-aspect", error))
+    if (!Expect(a, 0, "-i", error) || !Expect(a, 2, "-target", error) || !Expect(a, 4, "-b", error) || !Expect(a, 6, "-ab", error) ||
+        !Expect(a, 8, "-sws_flags", error) || !Expect(a, 10, "-s", error) || !Expect(a, 16, "-aspect", error))
         return std::nullopt;
     c.input = a[1];
     if (a[3] != "pal-dvd" && a[3] != "ntsc-dvd") {
@@ -119,8 +118,8 @@ std::vector<std::string> RealConversionCommand(const Conversion& c, const std::s
     if (!hasAudio) {
         // Every chapter of the title carries the sound the title declares: silence as long as
         // the picture, in the disc's own sound format.
-        command.insert(command.end(), {"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000", "-map", "0:V:0",
-                                       "-map", "1:a:0", "-shortest"});
+        command.insert(command.end(), {"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000", "-map", "0:V:0", "-map",
+                                       "1:a:0", "-shortest"});
     }
     command.insert(command.end(), {"-target", c.pal ? "pal-dvd" : "ntsc-dvd", "-vf", filter, "-aspect", c.aspect, "-b:v",
                                    std::to_string(c.videoKilo * 1024), "-b:a", c.audioRate, c.output});

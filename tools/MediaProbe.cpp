@@ -24,9 +24,7 @@ void CaptureLog(void* context, int level, const char* format, va_list arguments)
     *logText += line;
 }
 
-std::string Ratio(AVRational value, char separator) {
-    return std::to_string(value.num) + separator + std::to_string(value.den);
-}
+std::string Ratio(AVRational value, char separator) { return std::to_string(value.num) + separator + std::to_string(value.den); }
 
 AVStream* FirstVideo(const AVFormatContext& format) {
     for (unsigned i = 0; i < format.nb_streams; ++i) {

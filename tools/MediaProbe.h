@@ -10,8 +10,8 @@ namespace tools {
 
 struct MediaFacts {
     bool opened = false;
-    std::string error;  // why the file could not be read, when it could not
-    std::string dump;   // the format's description, as the encoder prints it for "-i"
+    std::string error;                         // why the file could not be read, when it could not
+    std::string dump;                          // the format's description, as the encoder prints it for "-i"
     std::map<std::string, std::string> video;  // width, height, sample_aspect_ratio, display_aspect_ratio,
                                                // r_frame_rate, avg_frame_rate, duration
     bool hasAudio = false;

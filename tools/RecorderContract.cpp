@@ -97,9 +97,7 @@ std::optional<RecorderCommand> ParseRecorderCommand(const std::vector<std::strin
     return std::nullopt;
 }
 
-bool MediumState::Erasable() const {
-    return type == "DVD-RW" || type == "DVD+RW" || type == "DVD-RAM" || type == "CD-RW";
-}
+bool MediumState::Erasable() const { return type == "DVD-RW" || type == "DVD+RW" || type == "DVD-RAM" || type == "CD-RW"; }
 
 bool MediumState::Overwritable() const { return type == "DVD+RW" || type == "DVD-RAM"; }
 

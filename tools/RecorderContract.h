@@ -13,7 +13,7 @@ enum class RecorderRun { scanBus, capabilities, medium, eject, reset, fastBlank,
 
 struct RecorderCommand {
     RecorderRun run = RecorderRun::scanBus;
-    std::string address;  // "host,target,lun"
+    std::string address;        // "host,target,lun"
     int64_t tsizeSectors = -1;  // -1 when not given
     int speed = 0;
     std::string track;  // the named pipe the write reads
@@ -33,12 +33,12 @@ struct DriveIdentity {
 
 // What a medium query found; `type` empty means no medium.
 struct MediumState {
-    std::string type;  // DVD-R, DVD+R, DVD-RW, DVD+RW, DVD-RAM, CD-R, CD-RW
+    std::string type;    // DVD-R, DVD+R, DVD-RW, DVD+RW, DVD-RAM, CD-R, CD-RW
     std::string status;  // empty, incomplete or complete
     int64_t sectors = 0;
 
     bool Present() const { return !type.empty(); }
-    bool Erasable() const;  // can be blanked
+    bool Erasable() const;      // can be blanked
     bool Overwritable() const;  // takes a new image without blanking (DVD+RW, DVD-RAM)
     bool Recognised() const;
 };

@@ -34,8 +34,7 @@ std::string FindRealTool(const std::string& name) {
     return {};
 }
 
-RunResult RunTool(const std::vector<std::string>& argv, const RunOptions& options,
-                  const std::function<void(const std::string&)>& onLine) {
+RunResult RunTool(const std::vector<std::string>& argv, const RunOptions& options, const std::function<void(const std::string&)>& onLine) {
     RunResult result;
     platform::ChildSpec spec;
     spec.argv = argv;

@@ -30,8 +30,7 @@ struct RunOptions {
 
 // Runs argv with standard output and error merged. Each line (CR or LF ended) goes to
 // onLine when given; otherwise the output is collected into RunResult::output.
-RunResult RunTool(const std::vector<std::string>& argv, const RunOptions& options,
-                  const std::function<void(const std::string&)>& onLine);
+RunResult RunTool(const std::vector<std::string>& argv, const RunOptions& options, const std::function<void(const std::string&)>& onLine);
 
 // Prints one line with a line feed in one write and flushes, so the reader sees it at once
 // and lines printed by two threads never mix.

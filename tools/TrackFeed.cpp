@@ -20,8 +20,8 @@ std::string ReadFirstBlock(int input, size_t maxBytes) {
     }
 }
 
-TrackFeedResult FeedTrack(int input, int output, int64_t tsizeBytes, int64_t capacityBytes,
-                          const std::function<void(int64_t)>& progress, const std::string& head) {
+TrackFeedResult FeedTrack(int input, int output, int64_t tsizeBytes, int64_t capacityBytes, const std::function<void(int64_t)>& progress,
+                          const std::string& head) {
     TrackFeedResult result;
     int64_t limit = std::numeric_limits<int64_t>::max();
     if (tsizeBytes >= 0) limit = tsizeBytes;
@@ -62,8 +62,8 @@ TrackFeedResult FeedTrack(int input, int output, int64_t tsizeBytes, int64_t cap
         if (n == 0) {
             if (tsizeBytes >= 0 && result.bytes < tsizeBytes) {
                 result.ok = false;
-                result.error = "premature end of the track after " + std::to_string(result.bytes) + " of " +
-                               std::to_string(tsizeBytes) + " bytes";
+                result.error =
+                    "premature end of the track after " + std::to_string(result.bytes) + " of " + std::to_string(tsizeBytes) + " bytes";
             }
             break;
         }

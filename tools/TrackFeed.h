@@ -16,8 +16,8 @@ struct TrackFeedResult {
 // With tsizeBytes (>= 0) exactly that many bytes are passed on: less input is a premature
 // end, more is refused. capacityBytes (>= 0) is never exceeded. progress gets the bytes
 // passed on after every MiB and at the end. head holds bytes already read from input.
-TrackFeedResult FeedTrack(int input, int output, int64_t tsizeBytes, int64_t capacityBytes,
-                          const std::function<void(int64_t)>& progress, const std::string& head = "");
+TrackFeedResult FeedTrack(int input, int output, int64_t tsizeBytes, int64_t capacityBytes, const std::function<void(int64_t)>& progress,
+                          const std::string& head = "");
 
 // The first bytes of the track (waiting for them); empty when it ends before any came.
 std::string ReadFirstBlock(int input, size_t maxBytes);

@@ -154,9 +154,10 @@ VirtualDriveLock::VirtualDriveLock(const std::string& driveFile) {
         do {
             locked = ::flock(candidate, LOCK_EX);
         } while (locked != 0 && errno == EINTR);
-        struct stat held {}, named {};
-        if (locked == 0 && ::fstat(candidate, &held) == 0 && ::stat(driveFile.c_str(), &named) == 0 &&
-            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+        struct stat held {
+        }, named{};
+        if (locked == 0 && ::fstat(candidate, &held) == 0 && ::stat(driveFile.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
             fd = candidate;
         } else {
             ::close(candidate);

@@ -71,8 +71,7 @@ std::vector<std::string> FastBlankCommand(const std::string& xorrecord, const st
     return {xorrecord, "-v", "dev=" + device, "blank=fast"};
 }
 
-std::vector<std::string> WriteCommand(const std::string& xorrecord, const std::string& device, int speed,
-                                      long long tsizeSectors) {
+std::vector<std::string> WriteCommand(const std::string& xorrecord, const std::string& device, int speed, long long tsizeSectors) {
     std::vector<std::string> command = {xorrecord, "-v", "dev=" + device, "speed=" + std::to_string(speed), "-nopad"};
     if (tsizeSectors >= 0) command.push_back("-tsize=" + std::to_string(tsizeSectors) + "s");
     command.push_back("-");

@@ -21,8 +21,7 @@ std::vector<std::string> MediumQueryCommand(const std::string& xorriso, const st
 std::vector<std::string> EjectCommand(const std::string& xorriso, const std::string& device);
 std::vector<std::string> FastBlankCommand(const std::string& xorrecord, const std::string& device);
 // Writes standard input as one track; speed 0 lets the drive choose its fastest.
-std::vector<std::string> WriteCommand(const std::string& xorrecord, const std::string& device, int speed,
-                                      long long tsizeSectors);
+std::vector<std::string> WriteCommand(const std::string& xorrecord, const std::string& device, int speed, long long tsizeSectors);
 
 // The real drives the recorder offers: optical drives with an address, named from sysfs.
 struct RealDrive {

@@ -54,9 +54,7 @@ void PrintAll(const std::vector<std::string>& lines) {
 
 std::vector<std::string> Collect(const std::vector<std::string>& command) {
     std::vector<std::string> lines;
-    RunTool(command, {}, [&](const std::string& line) {
-        lines.push_back(line);
-    });
+    RunTool(command, {}, [&](const std::string& line) { lines.push_back(line); });
     return lines;
 }
 
@@ -138,8 +136,7 @@ std::string WriteRefusal(const VirtualDrive& drive, int64_t tsizeSectors) {
         return "the " + medium.type + " in the drive is not blank (disk status " + medium.status + ")";
     }
     if (tsizeSectors > medium.sectors) {
-        return "Data does not fit on current disk: " + std::to_string(tsizeSectors) + " sectors for " +
-               std::to_string(medium.sectors);
+        return "Data does not fit on current disk: " + std::to_string(tsizeSectors) + " sectors for " + std::to_string(medium.sectors);
     }
     return "";
 }

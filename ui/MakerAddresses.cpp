@@ -16,6 +16,7 @@ std::string WebSiteAddress() { return VIDORRA_WEB_SITE; }
 std::string HelpAddress() {
     const std::string host = SVOnlineVersion::kDefaultHost;
     const std::string reserved = ".invalid";
-    const bool none = host.empty() || (host.size() >= reserved.size() && host.compare(host.size() - reserved.size(), reserved.size(), reserved) == 0);
+    const bool none =
+        host.empty() || (host.size() >= reserved.size() && host.compare(host.size() - reserved.size(), reserved.size(), reserved) == 0);
     return none ? std::string() : "http://" + host + "/help.php";
 }

@@ -35,9 +35,7 @@ std::wstring MediumMessage(MediumVerdict verdict, const SVMedia& media) {
     return L"";
 }
 
-std::wstring MediumCaption(MediumVerdict verdict) {
-    return verdict == MediumVerdict::askErase ? L"Erase DVD disk." : L"Insert DVD disk.";
-}
+std::wstring MediumCaption(MediumVerdict verdict) { return verdict == MediumVerdict::askErase ? L"Erase DVD disk." : L"Insert DVD disk."; }
 
 bool FolderFits(uint64_t folderBytes, const SVMedia& media) {
     return media.physicalSize >= 0 && folderBytes <= static_cast<uint64_t>(media.physicalSize);

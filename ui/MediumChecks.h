@@ -7,10 +7,10 @@
 // The checks of the medium before a compilation or a burn, without any toolkit: what the
 // front end must tell or ask the user. The texts are the ones the wizard shows.
 enum class MediumVerdict {
-    ready,         // a blank DVD
-    askErase,      // an erasable DVD with data: the user must agree to erase it
-    insertDisc,    // no disc, or a disc with data that cannot be erased
-    wrongType,     // not a DVD
+    ready,       // a blank DVD
+    askErase,    // an erasable DVD with data: the user must agree to erase it
+    insertDisc,  // no disc, or a disc with data that cannot be erased
+    wrongType,   // not a DVD
 };
 
 MediumVerdict JudgeMedium(const SVMedia& media);

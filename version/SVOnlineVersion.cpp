@@ -74,17 +74,14 @@ bool SVOnlineVersion::StatusIsOk(const std::string& response) {
     const std::string first = response.substr(0, response.find_first_of("\r\n"));
     if (first.rfind("HTTP/", 0) != 0) return false;
     const size_t blank = first.find(' ');
-    return blank != std::string::npos && first.compare(blank + 1, 3, "200") == 0 &&
-           (first.size() == blank + 4 || first[blank + 4] == ' ');
+    return blank != std::string::npos && first.compare(blank + 1, 3, "200") == 0 && (first.size() == blank + 4 || first[blank + 4] == ' ');
 }
 
 void SVOnlineVersion::Load() {
     major = minor = release = build = 0;
     // One bound for the lookup, the connect and the whole answer.
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    auto left = [&] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    };
+    auto left = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()); };
     platform::TcpClient client;
     if (!client.Connect(host, port, timeout)) return;
     if (!client.SendAll(Request(host, path))) return;

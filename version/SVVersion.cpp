@@ -18,6 +18,5 @@ void SVVersion::Load() {
 }
 
 bool SVVersion::IsOlderThan(const SVVersion& other) const {
-    return std::tie(major, minor, release, build) <
-           std::tie(other.major, other.minor, other.release, other.build);
+    return std::tie(major, minor, release, build) < std::tie(other.major, other.minor, other.release, other.build);
 }

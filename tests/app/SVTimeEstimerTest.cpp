@@ -21,8 +21,7 @@ TEST(SVTimeEstimer, WindowShrinksAsTheJobAdvances) {
         double fraction;
         int size;
     } cases[] = {
-        {0.01, 16}, {1.0 / 16, 16}, {0.07, 8}, {0.125, 8}, {0.2, 4}, {0.25, 4},
-        {0.3, 2},   {0.5, 2},       {0.6, 1},  {1.0, 1},   {1.01, 0},
+        {0.01, 16}, {1.0 / 16, 16}, {0.07, 8}, {0.125, 8}, {0.2, 4}, {0.25, 4}, {0.3, 2}, {0.5, 2}, {0.6, 1}, {1.0, 1}, {1.01, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(SVTimeEstimer::WindowSize(c.fraction), c.size) << c.fraction;
 }

@@ -13,10 +13,17 @@ namespace fs = std::filesystem;
 
 TEST(CompilationFolder, NameNeverLeavesTheWorkingFolder) {
     const std::pair<std::wstring, std::wstring> cases[] = {
-        {L"/v/Holiday.mp4", L"Holiday"},     {L"/v/movie.part1.avi", L"movie.part1"}, {L"/v/...mp4", L"DVD"},
-        {L"/v/.mp4", L"DVD"},                {L"/v/..mp4", L"DVD"},                   {L"/v/", L"DVD"},
-        {L"", L"DVD"},                       {L"/v/a\\..mp4", L"DVD"},                {L"/v/....mp4", L"..."},
-        {L"/v/.hidden.mkv", L".hidden"},     {L"/v/Caf\u00E9", L"Caf\u00E9"},
+        {L"/v/Holiday.mp4", L"Holiday"},
+        {L"/v/movie.part1.avi", L"movie.part1"},
+        {L"/v/...mp4", L"DVD"},
+        {L"/v/.mp4", L"DVD"},
+        {L"/v/..mp4", L"DVD"},
+        {L"/v/", L"DVD"},
+        {L"", L"DVD"},
+        {L"/v/a\\..mp4", L"DVD"},
+        {L"/v/....mp4", L"..."},
+        {L"/v/.hidden.mkv", L".hidden"},
+        {L"/v/Caf\u00E9", L"Caf\u00E9"},
     };
     for (const auto& [video, name] : cases) {
         EXPECT_EQ(CompilationFolderName(video), name) << platform::Narrow(video);
@@ -52,8 +59,18 @@ TEST(CompilationFolder, GuardDeletesOnlyWhatACompilationMade) {
         bool removed;
         std::string reason;  // a part of why it was kept
     } cases[] = {
-        {"a compilation", [&] { MakeCompilation(temp / "c1"); return temp / "c1"; }, true, ""},
-        {"an empty folder", [&] { fs::create_directories(temp / "c2"); return temp / "c2"; }, true, ""},
+        {"a compilation",
+         [&] {
+             MakeCompilation(temp / "c1");
+             return temp / "c1";
+         },
+         true, ""},
+        {"an empty folder",
+         [&] {
+             fs::create_directories(temp / "c2");
+             return temp / "c2";
+         },
+         true, ""},
         {"the authoring tool's leftovers",
          [&] {
              MakeCompilation(temp / "c3");
@@ -102,7 +119,8 @@ TEST(CompilationFolder, GuardDeletesOnlyWhatACompilationMade) {
         EXPECT_EQ(removal.removed, c.removed) << c.name << ": " << platform::Narrow(removal.reason);
         EXPECT_EQ(fs::exists(fs::symlink_status(folder)), !c.removed) << c.name;
         if (!c.removed) {
-            EXPECT_NE(platform::Narrow(removal.reason).find(c.reason), std::string::npos) << c.name << ": " << platform::Narrow(removal.reason);
+            EXPECT_NE(platform::Narrow(removal.reason).find(c.reason), std::string::npos)
+                << c.name << ": " << platform::Narrow(removal.reason);
         }
     }
     EXPECT_EQ(ReadFileBytes(video), "movie");

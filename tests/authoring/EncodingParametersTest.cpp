@@ -8,8 +8,7 @@ namespace {
 
 using namespace encoding;
 
-SVDVDAuthorMovie Movie(int width, int height, float aspect, double duration = 3600, int rate = 25,
-                       const std::wstring& name = L"/v/m.avi") {
+SVDVDAuthorMovie Movie(int width, int height, float aspect, double duration = 3600, int rate = 25, const std::wstring& name = L"/v/m.avi") {
     SVDVDAuthorMovie m;
     m.fileName = name;
     m.width = width;
@@ -101,23 +100,25 @@ TEST(EncodingParameters, AutomaticChoicesFollowTheFirstMovie) {
 
 TEST(EncodingParameters, CommandLinesAreExact) {
     const Frame pal = FrameFor(1, 1);
-    const std::wstring a = EncoderArguments(Movie(1280, 720, 1.777778f, 3600, 25, L"/v/Holiday.avi"), pal,
-                                            RateText(VideoRate(3600)), 0, "/run/p/abc");
-    EXPECT_EQ(a, L"-i \"/v/Holiday.avi\" -target pal-dvd  -b 8500k -ab 320k -sws_flags bicubic -s 720x432 -padtop 72 "
-                 L"-padbottom 72 -aspect 4:3  /run/p/abc");
+    const std::wstring a =
+        EncoderArguments(Movie(1280, 720, 1.777778f, 3600, 25, L"/v/Holiday.avi"), pal, RateText(VideoRate(3600)), 0, "/run/p/abc");
+    EXPECT_EQ(a,
+              L"-i \"/v/Holiday.avi\" -target pal-dvd  -b 8500k -ab 320k -sws_flags bicubic -s 720x432 -padtop 72 "
+              L"-padbottom 72 -aspect 4:3  /run/p/abc");
     EXPECT_EQ(EncoderCommandLine(L"/opt/vidorra", a), L"/opt/vidorra/ffmpeg.exe " + a);
 
-    const std::wstring b = EncoderArguments(Movie(640, 480, 4.0f / 3, 7200, 30000, L"/v/x.mpg"), FrameFor(2, 2),
-                                            RateText(VideoRate(7200)), 1, "/p/q");
-    EXPECT_EQ(b, L"-i \"/v/x.mpg\" -target ntsc-dvd  -b 4364k -ab 320k -sws_flags bicublin -s 540x480 -padleft 90 "
-                 L"-padright 90 -aspect 16:9  /p/q");
+    const std::wstring b =
+        EncoderArguments(Movie(640, 480, 4.0f / 3, 7200, 30000, L"/v/x.mpg"), FrameFor(2, 2), RateText(VideoRate(7200)), 1, "/p/q");
+    EXPECT_EQ(b,
+              L"-i \"/v/x.mpg\" -target ntsc-dvd  -b 4364k -ab 320k -sws_flags bicublin -s 540x480 -padleft 90 "
+              L"-padright 90 -aspect 16:9  /p/q");
     EXPECT_NE(EncoderArguments(Movie(1, 1, 1), pal, "1k", 2, "p").find(L" -sws_flags bilinear "), std::wstring::npos);
 }
 
 TEST(EncodingParameters, QuotesAndBlanksSurviveTheCommandLine) {
     const std::wstring name = L"/v/my \"best\" film.avi";
-    const std::wstring line = EncoderCommandLine(L"/home/u/My Apps", EncoderArguments(Movie(720, 576, 1.25f, 60, 25, name),
-                                                                                     FrameFor(1, 1), "8500k", 0, "/p/x"));
+    const std::wstring line =
+        EncoderCommandLine(L"/home/u/My Apps", EncoderArguments(Movie(720, 576, 1.25f, 60, 25, name), FrameFor(1, 1), "8500k", 0, "/p/x"));
     const auto args = platform::SplitCommandLine(line);
     ASSERT_EQ(args.size(), 20u);
     EXPECT_EQ(args[0], L"/home/u/My Apps/ffmpeg.exe");

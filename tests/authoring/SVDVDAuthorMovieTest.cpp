@@ -29,12 +29,12 @@ std::vector<std::wstring> W(const std::vector<std::string>& lines) {
 }
 
 TEST(MovieProbeParser, ReadsTheInfoBlock) {
-    const SVDVDAuthorMovie m = Parsed({
-        "Input #0, avi, from 'a.avi':\r\n  Duration: 00:01:30.00\r\nDuration: banner\r\n    Stream #0:0: Video\r\n"
-        "  Stream two blanks\r\n[sorvane info]videoWidth=720\r\n[sorvane info]videoHeight=576\r\n"
-        "[sorvane info]videoAspectRatio=1.777778\r\n[sorvane info]videoDuration=5400.5\r\n"
-        "[sorvane info]videoFrameRateNum=25\r\n[sorvane info]videoFrameRateDen=1\r\n[sorvane end info]\r\n"
-        "[sorvane info]videoWidth=1\r\nInput after the end\r\n"});
+    const SVDVDAuthorMovie m =
+        Parsed({"Input #0, avi, from 'a.avi':\r\n  Duration: 00:01:30.00\r\nDuration: banner\r\n    Stream #0:0: Video\r\n"
+                "  Stream two blanks\r\n[sorvane info]videoWidth=720\r\n[sorvane info]videoHeight=576\r\n"
+                "[sorvane info]videoAspectRatio=1.777778\r\n[sorvane info]videoDuration=5400.5\r\n"
+                "[sorvane info]videoFrameRateNum=25\r\n[sorvane info]videoFrameRateDen=1\r\n[sorvane end info]\r\n"
+                "[sorvane info]videoWidth=1\r\nInput after the end\r\n"});
     EXPECT_EQ(m.width, 720);
     EXPECT_EQ(m.height, 576);
     EXPECT_FLOAT_EQ(m.aspectRatio, 1.777778f);
@@ -42,9 +42,9 @@ TEST(MovieProbeParser, ReadsTheInfoBlock) {
     EXPECT_EQ(m.frameRateNum, 25);
     EXPECT_EQ(m.frameRateDen, 1);
     EXPECT_FALSE(m.readingProbe);
-    EXPECT_EQ(m.infoLines, W({"Input #0, avi, from 'a.avi':", "  Duration: 00:01:30.00", "    Stream #0:0: Video",
-                               "videoWidth 720", "videoHeight 576", "videoAspectRatio 1.777778", "videoDuration 5400.5",
-                               "videoFrameRateNum 25", "videoFrameRateDen 1"}));
+    EXPECT_EQ(m.infoLines,
+              W({"Input #0, avi, from 'a.avi':", "  Duration: 00:01:30.00", "    Stream #0:0: Video", "videoWidth 720", "videoHeight 576",
+                 "videoAspectRatio 1.777778", "videoDuration 5400.5", "videoFrameRateNum 25", "videoFrameRateDen 1"}));
 }
 
 TEST(MovieProbeParser, KeysValuesAndMarkers) {
@@ -78,9 +78,10 @@ TEST(MovieProbeParser, DecimalValues) {
         std::string value;
         double duration;
     } cases[] = {{"5400.5", 5400.5}, {"12.5e", 12.5}, {"2.5E-1", 0.25}, {"1e40", std::numeric_limits<float>::max()},
-                 {"abc", 0}, {" 7", 7}, {"nan", 0}};
+                 {"abc", 0},         {" 7", 7},       {"nan", 0}};
     for (const auto& c : cases) {
-        const SVDVDAuthorMovie m = Parsed({"[sorvane info]videoDuration=" + c.value + "\n[sorvane info]videoAspectRatio=" + c.value + "\n"});
+        const SVDVDAuthorMovie m =
+            Parsed({"[sorvane info]videoDuration=" + c.value + "\n[sorvane info]videoAspectRatio=" + c.value + "\n"});
         EXPECT_EQ(m.duration, c.duration) << c.value;
         EXPECT_EQ(m.aspectRatio, static_cast<float>(c.duration)) << c.value;
     }
@@ -105,11 +106,11 @@ TEST(MovieProbeParser, AspectFix) {
         std::string aspect;
         int width, height;
         float expected;
-    } cases[] = {{"0", 720, 576, 1.25f}, {"1", 720, 576, 1.25f}, {"1.777778", 720, 576, 1.777778f}, {"1", 0, 0, 1.0f},
-                 {"0", 720, 0, 0.0f}};
+    } cases[] = {{"0", 720, 576, 1.25f}, {"1", 720, 576, 1.25f}, {"1.777778", 720, 576, 1.777778f}, {"1", 0, 0, 1.0f}, {"0", 720, 0, 0.0f}};
     for (const auto& c : cases) {
-        SVDVDAuthorMovie m = Parsed({"[sorvane info]videoAspectRatio=" + c.aspect + "\n[sorvane info]videoWidth=" +
-                                     std::to_string(c.width) + "\n[sorvane info]videoHeight=" + std::to_string(c.height) + "\n"});
+        SVDVDAuthorMovie m =
+            Parsed({"[sorvane info]videoAspectRatio=" + c.aspect + "\n[sorvane info]videoWidth=" + std::to_string(c.width) +
+                    "\n[sorvane info]videoHeight=" + std::to_string(c.height) + "\n"});
         m.FixAspectRatio();
         EXPECT_FLOAT_EQ(m.aspectRatio, c.expected) << c.aspect << " " << c.width << "x" << c.height;
     }
@@ -172,9 +173,9 @@ TEST_F(MovieProbe, RealClips) {
         EXPECT_EQ(m.frameRateDen, c.rateDen) << c.name;
         ASSERT_FALSE(m.infoLines.empty());
         EXPECT_EQ(m.infoLines[0].rfind(L"Input", 0), 0u) << c.name;
-        EXPECT_NE(std::find_if(m.infoLines.begin(), m.infoLines.end(),
-                               [](const std::wstring& l) { return l.rfind(L"    Stream", 0) == 0; }),
-                  m.infoLines.end())
+        EXPECT_NE(
+            std::find_if(m.infoLines.begin(), m.infoLines.end(), [](const std::wstring& l) { return l.rfind(L"    Stream", 0) == 0; }),
+            m.infoLines.end())
             << c.name;
     }
 }
@@ -209,8 +210,9 @@ TEST_F(MovieProbe, ToolsFolderWithABlank) {
 // A slow encoder (a file on a slow share) is read to its end; only a hung one meets the
 // probe's guard, and then the probe says so.
 TEST_F(MovieProbe, SlowEncodersAreReadToTheEndHungOnesAreCut) {
-    const std::string block = "printf '[sorvane info]videoWidth=320\\n[sorvane info]videoHeight=240\\n"
-                              "[sorvane info]videoDuration=2.5\\n[sorvane end info]\\n'";
+    const std::string block =
+        "printf '[sorvane info]videoWidth=320\\n[sorvane info]videoHeight=240\\n"
+        "[sorvane info]videoDuration=2.5\\n[sorvane end info]\\n'";
     auto tools = [&](const std::string& name, const std::string& script) {
         const std::string folder = temp / name;
         std::filesystem::create_directories(folder);

@@ -34,10 +34,18 @@ struct Reports {
         static Reports reports;
         return reports;
     }
-    static void Progress(int32_t bits) { Get().Add([&](Reports& r) { r.progress.push_back(FloatFromBits(bits)); }); }
-    static void Finished(int32_t flag, std::wstring text) { Get().Add([&](Reports& r) { r.finished.emplace_back(flag, text); }); }
-    static void Cancelled(std::wstring text) { Get().Add([&](Reports& r) { r.cancelled.push_back(text); }); }
-    static void Message(std::wstring text) { Get().Add([&](Reports& r) { r.messages.push_back(text); }); }
+    static void Progress(int32_t bits) {
+        Get().Add([&](Reports& r) { r.progress.push_back(FloatFromBits(bits)); });
+    }
+    static void Finished(int32_t flag, std::wstring text) {
+        Get().Add([&](Reports& r) { r.finished.emplace_back(flag, text); });
+    }
+    static void Cancelled(std::wstring text) {
+        Get().Add([&](Reports& r) { r.cancelled.push_back(text); });
+    }
+    static void Message(std::wstring text) {
+        Get().Add([&](Reports& r) { r.messages.push_back(text); });
+    }
 
     void Add(const std::function<void(Reports&)>& change) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -120,11 +128,8 @@ TEST(SVDVDAuthorList, EditsKeepTheProgressListParallel) {
         size_t to, from;
         std::vector<std::wstring> order;
     } moves[] = {
-        {0, 1, {L"B", L"A", L"C"}},
-        {2, 1, {L"A", L"C", L"B"}},
-        {1, 0, {L"B", L"A", L"C"}},
-        {1, 2, {L"A", L"C", L"B"}},
-        {3, 0, {L"A", L"B", L"C"}},  // outside the list: nothing moves
+        {0, 1, {L"B", L"A", L"C"}}, {2, 1, {L"A", L"C", L"B"}}, {1, 0, {L"B", L"A", L"C"}},
+        {1, 2, {L"A", L"C", L"B"}}, {3, 0, {L"A", L"B", L"C"}},  // outside the list: nothing moves
     };
     for (const auto& move : moves) {
         SVDVDAuthor author;
@@ -185,9 +190,8 @@ TEST(SVDVDAuthorProgress, AFinishedMovieCountsWhole) {
 
 TEST(SVDVDAuthorDescription, PiecesForTwoMovies) {
     EXPECT_EQ(SVDVDAuthor::DescriptionPieces({"P1", "P2"}),
-              (std::vector<std::string>{"<dvdauthor><vmgm></vmgm><titleset><titles>", "<pgc>", "<vob file=\"P1\" />",
-                                        "<vob file=\"P2\" />", "<post>jump chapter 1;</post></pgc>",
-                                        "</titles></titleset></dvdauthor>"}));
+              (std::vector<std::string>{"<dvdauthor><vmgm></vmgm><titleset><titles>", "<pgc>", "<vob file=\"P1\" />", "<vob file=\"P2\" />",
+                                        "<post>jump chapter 1;</post></pgc>", "</titles></titleset></dvdauthor>"}));
 }
 
 // The authoring tool receives exactly the description's bytes and its two arguments; a
@@ -208,8 +212,8 @@ TEST(SVDVDAuthorDescription, StandInToolCapturesTheExactBytes) {
     ASSERT_TRUE(Reports::Get().WaitEnded(20s));
 
     const std::string pipe = platform::PrivatePipeFolder() + "/[a-j]+";
-    const std::regex description("<dvdauthor><vmgm></vmgm><titleset><titles><pgc><vob file=\"(" + pipe + ")\" /><vob file=\"(" +
-                                 pipe + ")\" /><post>jump chapter 1;</post></pgc></titles></titleset></dvdauthor>");
+    const std::regex description("<dvdauthor><vmgm></vmgm><titleset><titles><pgc><vob file=\"(" + pipe + ")\" /><vob file=\"(" + pipe +
+                                 ")\" /><post>jump chapter 1;</post></pgc></titles></titleset></dvdauthor>");
     std::smatch vobs;
     const std::string captured = ReadFileBytes(temp / "capture");
     ASSERT_TRUE(std::regex_match(captured, vobs, description)) << captured;
@@ -219,8 +223,7 @@ TEST(SVDVDAuthorDescription, StandInToolCapturesTheExactBytes) {
     EXPECT_TRUE(std::regex_match(args, arguments)) << args;
 
     ASSERT_EQ(Reports::Get().finished.size(), 1u);
-    EXPECT_EQ(Reports::Get().finished[0],
-              std::make_pair(0, std::wstring(L"The authoring tool ended before it had read \"/v/one.avi\".")));
+    EXPECT_EQ(Reports::Get().finished[0], std::make_pair(0, std::wstring(L"The authoring tool ended before it had read \"/v/one.avi\".")));
     ExpectNothingLeft();
 }
 
@@ -382,9 +385,8 @@ TEST_F(CompileTest, CancelWhileTheSecondMovieIsEncoded) {
     const float first = static_cast<float>(author.GetMovie(0).duration);
     const float second = static_cast<float>(author.GetMovie(1).duration);
     author.Compile();
-    ASSERT_TRUE(Reports::Get().WaitFor(120s, [&](Reports& r) {
-        return r.Ends() > 0 || (!r.progress.empty() && r.progress.back() > first + 0.1f);
-    }));
+    ASSERT_TRUE(Reports::Get().WaitFor(
+        120s, [&](Reports& r) { return r.Ends() > 0 || (!r.progress.empty() && r.progress.back() > first + 0.1f); }));
     ASSERT_EQ(Reports::Get().Ends(), 0u) << "the long movie ended before it could be cancelled";
     // The jobs hold the movie records: the list cannot change now.
     EXPECT_FALSE(author.AddMovie(shortClip));
@@ -433,12 +435,17 @@ TEST_F(CompileTest, FailuresEndWithFlagZeroAndSayWhy) {
     } cases[] = {
         {"a corrupt file", {good, platform::Widen(bad)}, {}, L"Encoding \"" + platform::Widen(bad) + L"\" failed (exit status"},
         {"a missing tools folder", {good}, {{"-", ""}}, L"The authoring tool could not be started: "},
-        {"an encoder that cannot start", {good}, {{"dvdauthor", ""}}, L"The encoder could not be started for \"" + good + L"\": No such file or directory."},
+        {"an encoder that cannot start",
+         {good},
+         {{"dvdauthor", ""}},
+         L"The encoder could not be started for \"" + good + L"\": No such file or directory."},
         {"an encoder that dies",
          {good},
          {{"dvdauthor", ""}, {"ffmpeg", "printf 'frame=1 time=0.5 x\\r'; head -c 100000 /dev/zero > \"$NF\"; kill -9 $$"}},
          L"failed (ended by signal 9)"},
-        {"an authoring tool that never opens the description", {good, good}, {{"ffmpeg", ""}, {"dvdauthor", "sleep 0.3"}},
+        {"an authoring tool that never opens the description",
+         {good, good},
+         {{"ffmpeg", ""}, {"dvdauthor", "sleep 0.3"}},
          L"The authoring tool ended before it had read \"" + good + L"\"."},
         {"an authoring tool that fails",
          {good},
@@ -499,9 +506,18 @@ TEST(SVDVDAuthorCompile, RefusesBeforeStartingAnything) {
         std::wstring text;
     } cases[] = {
         {"no videos", {}, platform::Widen(temp / "a"), L"There are no videos to compile."},
-        {"too long for the video rate", {36000, 36000}, platform::Widen(temp / "b"), L"The videos are too long for one DVD (20:00:00 in all)."},
-        {"a folder that cannot be made", {10}, L"/proc/vidorra-cannot-be-made", L"The working folder \"/proc/vidorra-cannot-be-made\" could not be created."},
-        {"a folder that exists", {10}, platform::Widen(temp / "mine"), L"The working folder \"" + platform::Widen(temp / "mine") + L"\" already exists."},
+        {"too long for the video rate",
+         {36000, 36000},
+         platform::Widen(temp / "b"),
+         L"The videos are too long for one DVD (20:00:00 in all)."},
+        {"a folder that cannot be made",
+         {10},
+         L"/proc/vidorra-cannot-be-made",
+         L"The working folder \"/proc/vidorra-cannot-be-made\" could not be created."},
+        {"a folder that exists",
+         {10},
+         platform::Widen(temp / "mine"),
+         L"The working folder \"" + platform::Widen(temp / "mine") + L"\" already exists."},
     };
     std::filesystem::create_directories(temp / "mine");
     WriteFileBytes(temp / "mine/notes.txt", "precious");

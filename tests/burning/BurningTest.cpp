@@ -100,7 +100,10 @@ TEST(ScanParsing, DeviceLinesLettersAndNames) {
          {"\t1,0,0\t1) 'A' 'One' 'r' Removable CD-ROM"},
          {{2, Record(false, true, 1, 0, 0)}},
          {"1,0,0||A One"}},
-        {"addresses compare as text", {"\t1, 0,0\t1) 'A' 'One' 'r' Removable CD-ROM"}, {{2, Record(true, true, 1, 0, 0)}}, {"1, 0,0||A One"}},
+        {"addresses compare as text",
+         {"\t1, 0,0\t1) 'A' 'One' 'r' Removable CD-ROM"},
+         {{2, Record(true, true, 1, 0, 0)}},
+         {"1, 0,0||A One"}},
     };
     SVCDRecord engine(L"/opt/vidorra");
     for (const auto& c : cases) {
@@ -357,15 +360,16 @@ TEST_F(VirtualBurnTest, FailedBurnsEndAndSayWhy) {
         std::filesystem::create_directories(toolFolder);
         if (name == "lazy") {
             // Answers every query as the real recorder does, and "writes" by ending at once.
-            WriteFileBytes(toolFolder + "/cdrecord", "#!/bin/sh\ncase \"$1\" in -tsize=*) exit 0;; esac\nexec '" + BinFolder() +
-                                                     "/cdrecord' \"$@\"\n");
+            WriteFileBytes(toolFolder + "/cdrecord",
+                           "#!/bin/sh\ncase \"$1\" in -tsize=*) exit 0;; esac\nexec '" + BinFolder() + "/cdrecord' \"$@\"\n");
             std::filesystem::permissions(toolFolder + "/cdrecord", std::filesystem::perms::owner_all);
         } else {
             std::filesystem::create_symlink(BinFolder() + "/cdrecord", toolFolder + "/cdrecord");
         }
         if (!imageScript.empty()) {
-            WriteFileBytes(toolFolder + "/mkisofs", "#!/bin/sh\ncase \"$*\" in *-print-size*) echo 'Total extents scheduled to be written = 1000';;\n*) " +
-                                                    imageScript + ";; esac\n");
+            WriteFileBytes(toolFolder + "/mkisofs",
+                           "#!/bin/sh\ncase \"$*\" in *-print-size*) echo 'Total extents scheduled to be written = 1000';;\n*) " +
+                               imageScript + ";; esac\n");
             std::filesystem::permissions(toolFolder + "/mkisofs", std::filesystem::perms::owner_all);
         }
         return toolFolder;
@@ -411,13 +415,15 @@ TEST(BurnSequence, ToolsRunInOrderWithTheirArguments) {
     const std::string tools = temp / "tools", log = temp / "calls.log";
     std::filesystem::create_directories(tools);
     auto script = [&](const std::string& name, const std::string& body) {
-        WriteFileBytes(tools + "/" + name, "#!/bin/sh\nprintf '" + name + "' >> '" + log + "'\nfor a in \"$@\"; do printf ' [%s]' \"$a\" >> '" +
-                                               log + "'; done\necho >> '" + log + "'\n" + body + "\n");
+        WriteFileBytes(tools + "/" + name, "#!/bin/sh\nprintf '" + name + "' >> '" + log +
+                                               "'\nfor a in \"$@\"; do printf ' [%s]' \"$a\" >> '" + log + "'; done\necho >> '" + log +
+                                               "'\n" + body + "\n");
         std::filesystem::permissions(tools + "/" + name, std::filesystem::perms::owner_all);
     };
     script("cdrecord", "case \"$1\" in -tsize=*) eval track=\\${$#}; cat \"$track\" > /dev/null;; esac");
-    script("mkisofs", "case \"$*\" in *-print-size*) echo 'Total extents scheduled to be written = 77';;\n"
-                      "*) printf 'image' > \"$5\";; esac");
+    script("mkisofs",
+           "case \"$*\" in *-print-size*) echo 'Total extents scheduled to be written = 77';;\n"
+           "*) printf 'image' > \"$5\";; esac");
     Hooks::Get().Reset();
     SVBurner burner(platform::Widen(tools));
     burner.address = "9,0,0";

@@ -76,14 +76,14 @@ PieceSizes Sizes(std::initializer_list<std::pair<int, Size>> given) {
 }
 
 TEST(FrameRules, CornersKeepTheirSizeEdgesStretchOneWay) {
-    const PieceSizes all = Sizes({{7, {10, 12}}, {8, {1, 12}}, {9, {11, 12}}, {4, {10, 1}}, {5, {1, 1}}, {6, {11, 1}},
-                                  {1, {10, 9}}, {2, {1, 9}}, {3, {11, 9}}});
+    const PieceSizes all = Sizes(
+        {{7, {10, 12}}, {8, {1, 12}}, {9, {11, 12}}, {4, {10, 1}}, {5, {1, 1}}, {6, {11, 1}}, {1, {10, 9}}, {2, {1, 9}}, {3, {11, 9}}});
     for (const Size area : {Size{100, 60}, Size{550, 309}}) {
         const int W = area.width, H = area.height;
         const std::vector<Piece> expected = {
-            {7, {0, 0, 10, 12}},          {1, {0, H - 9, 10, H}},      {4, {0, 12, 10, H - 9}},
-            {8, {10, 0, W - 11, 12}},     {5, {10, 12, W - 11, H - 9}}, {2, {10, H - 9, W - 11, H}},
-            {9, {W - 11, 0, W, 12}},      {3, {W - 11, H - 9, W, H}},  {6, {W - 11, 12, W, H - 9}},
+            {7, {0, 0, 10, 12}},      {1, {0, H - 9, 10, H}},       {4, {0, 12, 10, H - 9}},
+            {8, {10, 0, W - 11, 12}}, {5, {10, 12, W - 11, H - 9}}, {2, {10, H - 9, W - 11, H}},
+            {9, {W - 11, 0, W, 12}},  {3, {W - 11, H - 9, W, H}},   {6, {W - 11, 12, W, H - 9}},
         };
         EXPECT_EQ(FramePieces(W, H, all), expected) << W << "x" << H;
         // The chrome paints the same rectangles in its own order.
@@ -114,10 +114,9 @@ TEST(ChromeRules, ZonesOfAPress) {
     const struct {
         int x, y, zone;
     } cases[] = {
-        {2, 2, topLeft},        {W - 2, H - 2, bottomRight}, {100, 10, caption},  {0, 150, left},    {3, 150, left},
-        {4, 150, inside},       {W - 4, 150, right},         {W - 5, 150, inside}, {2, H - 1, bottomLeft},
-        {W - 1, 0, topRight},   {100, 3, top},               {100, 4, caption},    {100, 28, caption},
-        {100, 29, inside},      {100, H - 4, bottom},        {100, H - 5, inside},
+        {2, 2, topLeft},     {W - 2, H - 2, bottomRight}, {100, 10, caption},     {0, 150, left},       {3, 150, left}, {4, 150, inside},
+        {W - 4, 150, right}, {W - 5, 150, inside},        {2, H - 1, bottomLeft}, {W - 1, 0, topRight}, {100, 3, top},  {100, 4, caption},
+        {100, 28, caption},  {100, 29, inside},           {100, H - 4, bottom},   {100, H - 5, inside},
     };
     for (const auto& c : cases) EXPECT_EQ(GetPicked(c.x, c.y, W, H, h8), c.zone) << c.x << "," << c.y;
 }
@@ -127,11 +126,16 @@ TEST(ChromeRules, CursorsAndDrags) {
     const struct {
         int zone;
         SizeCursor cursor;
-    } cursors[] = {{bottomLeft, SizeCursor::northEastSouthWest}, {topRight, SizeCursor::northEastSouthWest},
-                   {bottom, SizeCursor::northSouth},             {top, SizeCursor::northSouth},
-                   {bottomRight, SizeCursor::northWestSouthEast}, {topLeft, SizeCursor::northWestSouthEast},
-                   {left, SizeCursor::westEast},                  {right, SizeCursor::westEast},
-                   {inside, SizeCursor::none},                    {caption, SizeCursor::none}};
+    } cursors[] = {{bottomLeft, SizeCursor::northEastSouthWest},
+                   {topRight, SizeCursor::northEastSouthWest},
+                   {bottom, SizeCursor::northSouth},
+                   {top, SizeCursor::northSouth},
+                   {bottomRight, SizeCursor::northWestSouthEast},
+                   {topLeft, SizeCursor::northWestSouthEast},
+                   {left, SizeCursor::westEast},
+                   {right, SizeCursor::westEast},
+                   {inside, SizeCursor::none},
+                   {caption, SizeCursor::none}};
     for (const auto& c : cursors) {
         EXPECT_EQ(CursorFor(c.zone, true), c.cursor) << c.zone;
         EXPECT_EQ(CursorFor(c.zone, false), SizeCursor::none) << c.zone;
@@ -165,7 +169,8 @@ TEST(ChromeRules, CursorsAndDrags) {
 }
 
 TEST(ChromeRules, PanelAndCaptionButtons) {
-    const PieceSizes frame = Sizes({{7, {6, 29}}, {8, {1, 29}}, {9, {6, 29}}, {4, {4, 1}}, {6, {5, 1}}, {1, {6, 6}}, {2, {1, 6}}, {3, {6, 6}}});
+    const PieceSizes frame =
+        Sizes({{7, {6, 29}}, {8, {1, 29}}, {9, {6, 29}}, {4, {4, 1}}, {6, {5, 1}}, {1, {6, 6}}, {2, {1, 6}}, {3, {6, 6}}});
     EXPECT_EQ(PanelRect(560, 344, frame), (Rect{4, 29, 555, 338}));
     EXPECT_EQ(WindowWidthForClient(550, frame), 559);
     EXPECT_EQ(WindowHeightForClient(309, frame), 344);

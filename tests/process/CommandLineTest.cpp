@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 
 #include "platform/ChildProcess.h"
-#include "platform/ProgramSearch.h"
 #include "platform/CommandLine.h"
+#include "platform/ProgramSearch.h"
 #include "platform/TextCodec.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"

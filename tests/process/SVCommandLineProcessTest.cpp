@@ -224,7 +224,8 @@ TEST_F(RunnerTest, ChildrenInheritNoDescriptor) {
     int checked = 0;
     for (int fd : openDescriptors()) {
         if (before.count(fd) || ::fcntl(fd, F_GETFD) < 0) continue;
-        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC) << "descriptor " << fd << " (" << std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)) << ")";
+        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC)
+            << "descriptor " << fd << " (" << std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)) << ")";
         ++checked;
     }
     EXPECT_GE(checked, 3) << "the log, the FIFO and the child's output";

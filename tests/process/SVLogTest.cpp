@@ -10,9 +10,7 @@
 
 namespace {
 
-int RunLogWriter(const std::string& args) {
-    return std::system((BinFolder() + "/log_writer " + args).c_str());
-}
+int RunLogWriter(const std::string& args) { return std::system((BinFolder() + "/log_writer " + args).c_str()); }
 
 TEST(SVLog, AppendsAcrossRunsAndCreatesTheFolderChain) {
     const std::string logPath = std::string(getenv("HOME")) + "/.config/Quorvel/log_writer/log_writer.log";
@@ -24,8 +22,7 @@ TEST(SVLog, AppendsAcrossRunsAndCreatesTheFolderChain) {
 }
 
 TEST(SVLog, DefaultPathNamesTheExecutable) {
-    EXPECT_EQ(SVLog::DefaultPath(),
-              platform::Widen(std::string(getenv("HOME")) + "/.config/Quorvel/process_tests/process_tests.log"));
+    EXPECT_EQ(SVLog::DefaultPath(), platform::Widen(std::string(getenv("HOME")) + "/.config/Quorvel/process_tests/process_tests.log"));
 }
 
 TEST(SVLog, EachEntryIsOnDiskWhenWriteReturns) {

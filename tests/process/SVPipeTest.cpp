@@ -84,8 +84,7 @@ TEST(PipeNames, EveryEndGetsItsOwnPrivateFifo) {
 class RelayTest : public testing::Test {
 protected:
     void TearDown() override {
-        EXPECT_TRUE(WaitUntil([] { return LeftoverPipes().empty(); }, std::chrono::seconds(5)))
-            << "a relay left a FIFO behind";
+        EXPECT_TRUE(WaitUntil([] { return LeftoverPipes().empty(); }, std::chrono::seconds(5))) << "a relay left a FIFO behind";
     }
 };
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,11 +37,9 @@ TEST(PathHelpers, SplitsAtEitherSeparator) {
 }
 
 TEST(PathHelpers, TrailingSeparatorAddsAndRemovesExactlyOne) {
-    const std::pair<std::wstring, std::wstring> with[] = {
-        {L"C:", L"C:/"}, {L"", L""}, {L"/a/", L"/a/"}, {L"/a", L"/a/"}, {L"/", L"/"}};
+    const std::pair<std::wstring, std::wstring> with[] = {{L"C:", L"C:/"}, {L"", L""}, {L"/a/", L"/a/"}, {L"/a", L"/a/"}, {L"/", L"/"}};
     for (const auto& [in, out] : with) EXPECT_EQ(WithTrailingBackslash(in), out) << platform::Narrow(in);
-    const std::pair<std::wstring, std::wstring> without[] = {
-        {L"/a/", L"/a"}, {L"/a//", L"/a/"}, {L"/a", L"/a"}, {L"", L""}, {L"/", L""}};
+    const std::pair<std::wstring, std::wstring> without[] = {{L"/a/", L"/a"}, {L"/a//", L"/a/"}, {L"/a", L"/a"}, {L"", L""}, {L"/", L""}};
     for (const auto& [in, out] : without) EXPECT_EQ(WithoutTrailingBackslash(in), out) << platform::Narrow(in);
 }
 
@@ -70,8 +68,8 @@ TEST(PathHelpers, CreateFoldersMakesTheWholeChainAndToleratesExistingOnes) {
 }
 
 TEST(PathHelpers, ParentFolderAndAbsolutePath) {
-    const std::pair<std::wstring, std::wstring> parents[] = {
-        {L"/a/b", L"/a"}, {L"/a/b/", L"/a"}, {L"/a", L"/"}, {L"/", L"/"}, {L"a\\b", L""}, {L"/x/a\\b", L"/x"}, {L"rel/x", L"rel"}};
+    const std::pair<std::wstring, std::wstring> parents[] = {{L"/a/b", L"/a"}, {L"/a/b/", L"/a"},   {L"/a", L"/"},     {L"/", L"/"},
+                                                             {L"a\\b", L""},   {L"/x/a\\b", L"/x"}, {L"rel/x", L"rel"}};
     for (const auto& [in, out] : parents) EXPECT_EQ(ParentFolderOf(in), out) << platform::Narrow(in);
 
     const std::wstring current = platform::Widen(std::filesystem::current_path().string());

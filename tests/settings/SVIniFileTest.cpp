@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,20 +48,20 @@ TEST(SVIniFile, LoadsTheDialect) {
         {"later equals belong to value", "[S]\na=b=c\n", {{L"S", {{L"a", L"b=c"}}}}},
         {"nothing trimmed", "[S]\n k = v \n", {{L"S", {{L" k ", L" v "}}}}},
         {"last character of header dropped whatever it is", "[Window)\na=1\n", {{L"Window", {{L"a", L"1"}}}}},
-        {"later section replaces earlier", "[S]\na=1\nb=2\n[T]\nx=y\n[S]\na=3\n",
-         {{L"S", {{L"a", L"3"}}}, {L"T", {{L"x", L"y"}}}}},
+        {"later section replaces earlier", "[S]\na=1\nb=2\n[T]\nx=y\n[S]\na=3\n", {{L"S", {{L"a", L"3"}}}, {L"T", {{L"x", L"y"}}}}},
         {"same key twice keeps the last", "[S]\na=1\na=2\n", {{L"S", {{L"a", L"2"}}}}},
         {"no final line end", "[S]\na=1\nb=2", {{L"S", {{L"a", L"1"}, {L"b", L"2"}}}}},
         {"empty file", "", {}},
         {"header without pairs makes no section", "[Empty]\n[S]\na=1\n[Trailing]\n", {{L"S", {{L"a", L"1"}}}}},
         {"pairs before any header", "a=1\n[S]\nb=2\n", {{L"", {{L"a", L"1"}}}, {L"S", {{L"b", L"2"}}}}},
-        {"lines without equals ignored", "[S]\njunk\n\n; not a comment=really\n",
-         {{L"S", {{L"; not a comment", L"really"}}}}},
+        {"lines without equals ignored", "[S]\njunk\n\n; not a comment=really\n", {{L"S", {{L"; not a comment", L"really"}}}}},
         {"CR LF line ends", "[S]\r\na=1\r\n", {{L"S", {{L"a", L"1"}}}}},
         {"case-sensitive names", "[Window]\na=1\n[window]\na=2\n", {{L"Window", {{L"a", L"1"}}}, {L"window", {{L"a", L"2"}}}}},
-        {"long line read whole, next line intact", "[S]\nlong=" + longValue + "\nnext=ok\n",
+        {"long line read whole, next line intact",
+         "[S]\nlong=" + longValue + "\nnext=ok\n",
          {{L"S", {{L"long", platform::Widen(longValue)}, {L"next", L"ok"}}}}},
-        {"UTF-8 text", "[E]\nworkingFolder=/home/j\xC3\xBCrgen/Vid\xC3\xA9os\n",
+        {"UTF-8 text",
+         "[E]\nworkingFolder=/home/j\xC3\xBCrgen/Vid\xC3\xA9os\n",
          {{L"E", {{L"workingFolder", L"/home/j\u00FCrgen/Vid\u00E9os"}}}}},
     };
     for (const auto& c : cases) EXPECT_EQ(LoadText(c.text), c.expected) << c.name;
@@ -86,10 +86,8 @@ TEST(SVIniFile, ReadsOnlyRegularFilesOfASaneSize) {
         std::string path;
         platform::FileReadResult result;
     } cases[] = {
-        {temp / "fifo", platform::FileReadResult::notRegular},
-        {"/dev/zero", platform::FileReadResult::notRegular},
-        {temp.path(), platform::FileReadResult::notRegular},
-        {temp / "huge.ini", platform::FileReadResult::tooLarge},
+        {temp / "fifo", platform::FileReadResult::notRegular},     {"/dev/zero", platform::FileReadResult::notRegular},
+        {temp.path(), platform::FileReadResult::notRegular},       {temp / "huge.ini", platform::FileReadResult::tooLarge},
         {temp / "missing.ini", platform::FileReadResult::missing},
     };
     for (const auto& c : cases) {

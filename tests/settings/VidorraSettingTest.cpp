@@ -99,9 +99,10 @@ TEST(VidorraSetting, RoundTripRestoresEveryField) {
 }
 
 TEST(VidorraSetting, ReadsTheValueEncodings) {
-    const VidorraSetting a = LoadFrom("[Window]\nvistaTheme=True\ncheckVersion=\ncheckVersionRemind= true\n"
-                                      "[Format]\nvideoFormat=258\nscreenFormat=  -1\nquality=1abc\n"
-                                      "[Encoding]\nworkingFolder=\n");
+    const VidorraSetting a = LoadFrom(
+        "[Window]\nvistaTheme=True\ncheckVersion=\ncheckVersionRemind= true\n"
+        "[Format]\nvideoFormat=258\nscreenFormat=  -1\nquality=1abc\n"
+        "[Encoding]\nworkingFolder=\n");
     EXPECT_FALSE(a.vistaTheme);
     EXPECT_TRUE(a.checkVersion);
     EXPECT_FALSE(a.checkVersionRemind);
@@ -121,17 +122,25 @@ TEST(VidorraSetting, IntegerParsing) {
         const wchar_t* text;
         int32_t expected;
     } cases[] = {
-        {L"0", 0},          {L"5644", 5644},      {L"-12", -12},        {L"+7", 7},
-        {L"  42", 42},      {L"\t9x", 9},         {L"abc", 99},         {L"-", 99},
-        {L"", 99},          {L"99999999999", 2147483647}, {L"-99999999999", -2147483647 - 1},
-        {L"2147483647", 2147483647}, {L"-2147483648", -2147483647 - 1},
+        {L"0", 0},
+        {L"5644", 5644},
+        {L"-12", -12},
+        {L"+7", 7},
+        {L"  42", 42},
+        {L"\t9x", 9},
+        {L"abc", 99},
+        {L"-", 99},
+        {L"", 99},
+        {L"99999999999", 2147483647},
+        {L"-99999999999", -2147483647 - 1},
+        {L"2147483647", 2147483647},
+        {L"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseSettingInt(c.text, 99), c.expected) << platform::Narrow(c.text);
 }
 
 TEST(VidorraSetting, DefaultPathIsUnderQuorvel) {
-    EXPECT_EQ(VidorraSetting::DefaultPath(),
-              platform::Widen(std::string(getenv("HOME")) + "/.config/Quorvel/RavuvuzIridezi/settings.ini"));
+    EXPECT_EQ(VidorraSetting::DefaultPath(), platform::Widen(std::string(getenv("HOME")) + "/.config/Quorvel/RavuvuzIridezi/settings.ini"));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ bool MakeDvdFolder(const std::string& folder, double seconds) {
                                 " -f lavfi -i sine=duration=" + length + " -target pal-dvd -aspect 4:3 '" + mpg + "' && " +
                                 "printf '<dvdauthor><titleset><titles><pgc><vob file=\"%s\" /></pgc></titles></titleset></dvdauthor>' '" +
                                 mpg + "' > '" + xml + "' && VIDEO_FORMAT=PAL dvdauthor -o '" + folder + "' -x '" + xml +
-                                "' >/dev/null 2>&1 && VIDEO_FORMAT=PAL dvdauthor -o '" + folder + "' -T >/dev/null 2>&1 && rm -f '" +
-                                mpg + "' '" + xml + "'";
+                                "' >/dev/null 2>&1 && VIDEO_FORMAT=PAL dvdauthor -o '" + folder + "' -T >/dev/null 2>&1 && rm -f '" + mpg +
+                                "' '" + xml + "'";
     return std::system(command.c_str()) == 0;
 }

@@ -7,10 +7,10 @@ struct DvdLayout {
     bool readable = false;
     std::string discTitle;
     int titles = 0;
-    std::string format;  // of the first title: "PAL" or "NTSC"
-    std::string aspect;  // of the first title: "4/3" or "16/9"
+    std::string format;                  // of the first title: "PAL" or "NTSC"
+    std::string aspect;                  // of the first title: "4/3" or "16/9"
     std::vector<double> chapterSeconds;  // of the first title
-    std::string output;  // everything lsdvd printed, for failure messages
+    std::string output;                  // everything lsdvd printed, for failure messages
 };
 
 DvdLayout ReadDvd(const std::string& path);

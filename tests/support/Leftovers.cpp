@@ -44,8 +44,7 @@ void AdoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
 bool NoChildLeft(std::chrono::milliseconds timeout) {
     return WaitUntil(
         [] {
-            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-            }
+            while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
             return ChildPids().empty();
         },
         timeout);

@@ -1,8 +1,8 @@
 #pragma once
+#include <sys/types.h>
 #include <chrono>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // What a finished job may have left behind: entries of the private pipe folder (FIFOs the

@@ -12,12 +12,12 @@ VirtualDrives::VirtualDrives(const std::string& place) : folder(place) {
 
 VirtualDrives::~VirtualDrives() { ::unsetenv("VIDORRA_VIRTUAL_DRIVES"); }
 
-std::string VirtualDrives::Add(const std::string& name, const std::string& address, const std::string& media,
-                               const std::string& status, int64_t sectors, const std::string& content, const std::string& speeds) {
+std::string VirtualDrives::Add(const std::string& name, const std::string& address, const std::string& media, const std::string& status,
+                               int64_t sectors, const std::string& content, const std::string& speeds) {
     const std::string image = folder + "/" + name + ".iso";
     WriteFileBytes(folder + "/" + name + ".ini", "address=" + address + "\nproduct=Virtual " + media + "\nmedia=" + media +
-                                                     "\nstatus=" + status + "\nsectors=" + std::to_string(sectors) +
-                                                     "\nspeeds=" + speeds + "\nimage=" + image + "\n");
+                                                     "\nstatus=" + status + "\nsectors=" + std::to_string(sectors) + "\nspeeds=" + speeds +
+                                                     "\nimage=" + image + "\n");
     WriteFileBytes(image, content);
     return image;
 }

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -47,8 +47,7 @@ TEST(RecorderContract, AcceptsExactlyTheContractLines) {
         {"-dev 1,0,0 -eject", tools::RecorderRun::eject, "1,0,0", -1, 0, ""},
         {"-reset dev=1,0,0", tools::RecorderRun::reset, "1,0,0", -1, 0, ""},
         {"gracetime=0 blank=fast -force dev=1,0,0", tools::RecorderRun::fastBlank, "1,0,0", -1, 0, ""},
-        {"-tsize=2295104s -v speed=0 gracetime=0 dev=9,0,0 /run/p/abc", tools::RecorderRun::write, "9,0,0", 2295104, 0,
-         "/run/p/abc"},
+        {"-tsize=2295104s -v speed=0 gracetime=0 dev=9,0,0 /run/p/abc", tools::RecorderRun::write, "9,0,0", 2295104, 0, "/run/p/abc"},
         {"-tsize=0s -v speed=16 gracetime=0 dev=9,0,0 /p", tools::RecorderRun::write, "9,0,0", 0, 16, "/p"},
     };
     for (const auto& c : accepted) {
@@ -61,12 +60,12 @@ TEST(RecorderContract, AcceptsExactlyTheContractLines) {
         EXPECT_EQ(command->speed, c.speed) << c.line;
         EXPECT_EQ(command->track, c.track) << c.line;
     }
-    for (const char* refused : {"", "-scanbus -v", "-prcap dev=1,0,0", "-v -minfo dev=1,0,0", "-v -minfo -dev=1, 0,0",
-                                "-v -minfo -dev=1,0", "-v -minfo -dev=a,b,c", "-dev 1,0,0", "blank=fast -force dev=1,0,0",
-                                "-tsize=100 -v speed=0 gracetime=0 dev=1,0,0 /p", "-tsize=100s -v speed=x gracetime=0 dev=1,0,0 /p",
-                                "-tsize=100s -v speed=0 gracetime=0 dev=1,0,0", "-tsize=100s -v speed=0 dev=1,0,0 /p",
-                                "-tsize=100s -v speed=99999999999 gracetime=0 dev=1,0,0 /p",
-                                "-tsize=100s -v speed=1234567890 gracetime=0 dev=1,0,0 /p"}) {
+    for (const char* refused :
+         {"", "-scanbus -v", "-prcap dev=1,0,0", "-v -minfo dev=1,0,0", "-v -minfo -dev=1, 0,0", "-v -minfo -dev=1,0",
+          "-v -minfo -dev=a,b,c", "-dev 1,0,0", "blank=fast -force dev=1,0,0", "-tsize=100 -v speed=0 gracetime=0 dev=1,0,0 /p",
+          "-tsize=100s -v speed=x gracetime=0 dev=1,0,0 /p", "-tsize=100s -v speed=0 gracetime=0 dev=1,0,0",
+          "-tsize=100s -v speed=0 dev=1,0,0 /p", "-tsize=100s -v speed=99999999999 gracetime=0 dev=1,0,0 /p",
+          "-tsize=100s -v speed=1234567890 gracetime=0 dev=1,0,0 /p"}) {
         std::string error;
         EXPECT_FALSE(tools::ParseRecorderCommand(Args(refused), error)) << refused;
         EXPECT_FALSE(error.empty()) << refused;
@@ -143,17 +142,23 @@ TEST(XorrisoDrive, MapsSpeedAndMediumReports) {
         {"blank DVD-R",
          {"Media current: DVD-R sequential recording", "Media status : is blank",
           "Media blocks : 0 readable , 2298496 writable , 2298496 overall"},
-         "DVD-R", "empty", 2298496},
+         "DVD-R",
+         "empty",
+         2298496},
         {"closed DVD-RW",
          {"Media current: DVD-RW sequential recording", "Media status : is written , is closed",
           "Media blocks : 1504 readable , 0 writable , 2297888 overall"},
-         "DVD-RW", "complete", 2297888},
+         "DVD-RW",
+         "complete",
+         2297888},
         {"appendable DVD+R", {"Media current: DVD+R", "Media status : is written , is appendable"}, "DVD+R", "incomplete", 0},
         {"empty drive", {"Media current: is not present", "Media status : is not present"}, "", "", 0},
         {"stdio file (recorded)",
          {"Drive current: -outdev 'stdio:/tmp/xr/new.iso'", "Media current: stdio file, overwriteable", "Media status : is blank",
           "Media blocks : 0 readable , 41661046 writable , 41661046 overall"},
-         "", "", 0},
+         "",
+         "",
+         0},
     };
     for (const auto& m : media) {
         const tools::MediumState state = tools::MediumFromXorriso(m.lines);
@@ -227,11 +232,11 @@ TEST_F(VirtualDriveTest, ScanAndCapabilitiesAsTheProgramReadsThem) {
     EXPECT_EQ(burners[0].displayName, "VIDORRA  Virtual DVD-R   ");
     EXPECT_EQ(burners[1].address, "9,1,0");
     EXPECT_EQ(burners[1].driveLetter, "");
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("broken.ini skipped") != std::string::npos; }),
-              lines.end());
+    EXPECT_NE(
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("broken.ini skipped") != std::string::npos; }),
+        lines.end());
 
-    EXPECT_EQ(SVCDRecord::ParseSpeeds(Recorder("-prcap -v dev=9,0,0")),
-              (std::vector<SVBurnerSpeed>{{4}, {8}, {16}}));
+    EXPECT_EQ(SVCDRecord::ParseSpeeds(Recorder("-prcap -v dev=9,0,0")), (std::vector<SVBurnerSpeed>{{4}, {8}, {16}}));
     EXPECT_TRUE(SVCDRecord::ParseSpeeds(Recorder("-prcap -v dev=9,1,0")).empty());
     Recorder("-prcap -v dev=7,7,7", &exit);
     EXPECT_EQ(exit.code, 3);
@@ -324,9 +329,8 @@ TEST_F(VirtualDriveTest, TwoRecordersOnOneDriveTakeTurns) {
     std::vector<std::string> lines[2];
     std::thread writers[2];
     for (int k = 0; k < 2; ++k) {
-        writers[k] = std::thread([&, k] {
-            lines[k] = WriteThroughFifo("9,0,0", streams[k], (32 << 20) / 2048, exits[k], "track" + std::to_string(k));
-        });
+        writers[k] = std::thread(
+            [&, k] { lines[k] = WriteThroughFifo("9,0,0", streams[k], (32 << 20) / 2048, exits[k], "track" + std::to_string(k)); });
     }
     for (auto& writer : writers) writer.join();
     EXPECT_TRUE(exits[0].Succeeded()) << testing::PrintToString(lines[0]);

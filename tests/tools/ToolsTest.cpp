@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,9 +57,23 @@ TEST(EncoderContract, AcceptsExactlyTheConversionLine) {
     EXPECT_EQ(std::find(real.begin(), real.end(), "-map"), real.end()) << "a source with sound keeps ffmpeg's own choice";
     // Without sound: silence from a second input, mapped beside the picture, as long as it.
     const auto silent = tools::RealConversionCommand(*c, "/usr/bin/ffmpeg", false);
-    const std::vector<std::string> expected = {"/usr/bin/ffmpeg", "-hide_banner", "-nostdin", "-y", "-i", "/v/a b.avi", "-f", "lavfi", "-i",
-                                               "anullsrc=channel_layout=stereo:sample_rate=48000", "-map", "0:V:0", "-map", "1:a:0",
-                                               "-shortest", "-target", "pal-dvd"};
+    const std::vector<std::string> expected = {"/usr/bin/ffmpeg",
+                                               "-hide_banner",
+                                               "-nostdin",
+                                               "-y",
+                                               "-i",
+                                               "/v/a b.avi",
+                                               "-f",
+                                               "lavfi",
+                                               "-i",
+                                               "anullsrc=channel_layout=stereo:sample_rate=48000",
+                                               "-map",
+                                               "0:V:0",
+                                               "-map",
+                                               "1:a:0",
+                                               "-shortest",
+                                               "-target",
+                                               "pal-dvd"};
     EXPECT_EQ(std::vector<std::string>(silent.begin(), silent.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
 
     const char* rejected[] = {
@@ -87,8 +101,12 @@ TEST(EncoderContract, ProgressTimesBecomeSeconds) {
 }
 
 TEST(EncoderContract, InfoBlockUsesTheDisplayAspect) {
-    const auto block = tools::InfoBlock({{"width", "720"}, {"height", "576"}, {"sample_aspect_ratio", "64:45"},
-                                         {"display_aspect_ratio", "16:9"}, {"r_frame_rate", "25/1"}, {"duration", "3.5"}});
+    const auto block = tools::InfoBlock({{"width", "720"},
+                                         {"height", "576"},
+                                         {"sample_aspect_ratio", "64:45"},
+                                         {"display_aspect_ratio", "16:9"},
+                                         {"r_frame_rate", "25/1"},
+                                         {"duration", "3.5"}});
     EXPECT_EQ(block, (std::vector<std::string>{"[sorvane info]videoWidth=720", "[sorvane info]videoHeight=576",
                                                "[sorvane info]videoAspectRatio=1.777778", "[sorvane info]videoDuration=3.500000",
                                                "[sorvane info]videoFrameRateNum=25", "[sorvane info]videoFrameRateDen=1"}));
@@ -118,8 +136,7 @@ TEST(EncoderContract, SafePaths) {
 
 TEST(AuthoringContract, DescriptionAndIfo) {
     bool removed = false;
-    EXPECT_EQ(tools::WithoutEmptyVmgm("<dvdauthor><vmgm></vmgm><titleset/></dvdauthor>", removed),
-              "<dvdauthor><titleset/></dvdauthor>");
+    EXPECT_EQ(tools::WithoutEmptyVmgm("<dvdauthor><vmgm></vmgm><titleset/></dvdauthor>", removed), "<dvdauthor><titleset/></dvdauthor>");
     EXPECT_TRUE(removed);
     EXPECT_EQ(tools::WithoutEmptyVmgm("<dvdauthor><vmgm><menus/></vmgm></dvdauthor>", removed),
               "<dvdauthor><vmgm><menus/></vmgm></dvdauthor>");
@@ -201,8 +218,10 @@ TEST_F(ToolRuns, EncoderFailsLoudly) {
         (void)!::read(fd, buffer, sizeof buffer);
         ::close(fd);
     });
-    const auto failed = RunLines(Tool("ffmpeg") + L" -i " + Q(clip) + L" -target pal-dvd  -b 4000k -ab 320k -sws_flags bicubic -s 720x576 "
-                                                   L"-padtop 0 -padbottom 0 -aspect 4:3  " + Q(fifo),
+    const auto failed = RunLines(Tool("ffmpeg") + L" -i " + Q(clip) +
+                                     L" -target pal-dvd  -b 4000k -ab 320k -sws_flags bicubic -s 720x576 "
+                                     L"-padtop 0 -padbottom 0 -aspect 4:3  " +
+                                     Q(fifo),
                                  &exit);
     reader.join();
     EXPECT_NE(exit.code, 0);
@@ -248,8 +267,8 @@ TEST_F(ToolRuns, EncoderGivesASilentSourceSilence) {
     platform::ChildExit exit;
     Encode(silent, "pal-dvd", "720x576", "-padtop 0 -padbottom 0", "4:3", temp / "silent.mpg", &exit);
     ASSERT_TRUE(exit.Succeeded());
-    const std::string streams = ShellOutput("ffprobe -v error -show_entries stream=codec_type,codec_name,sample_rate -of csv=p=0 '" +
-                                            temp / "silent.mpg" + "'");
+    const std::string streams =
+        ShellOutput("ffprobe -v error -show_entries stream=codec_type,codec_name,sample_rate -of csv=p=0 '" + temp / "silent.mpg" + "'");
     EXPECT_NE(streams.find("ac3,audio,48000"), std::string::npos) << streams;
     auto lastPacket = [&](const char* stream) {
         return std::atof(ShellOutput("ffprobe -v error -select_streams " + std::string(stream) +
@@ -324,7 +343,8 @@ TEST_F(ToolRuns, ImageSizeQueryMatchesTheWrittenImage) {
     const std::string clip = temp / "c.mp4", vob = temp / "c.vob", xml = temp / "c.xml", dvd = temp / "dvd";
     ASSERT_TRUE(MakeClip(clip, {352, 288, "25", 1}));
     Encode(clip, "pal-dvd", "720x576", "-padtop 0 -padbottom 0", "4:3", vob);
-    WriteFileBytes(xml, "<dvdauthor><vmgm></vmgm><titleset><titles><pgc><vob file=\"" + vob + "\" /></pgc></titles></titleset></dvdauthor>");
+    WriteFileBytes(xml,
+                   "<dvdauthor><vmgm></vmgm><titleset><titles><pgc><vob file=\"" + vob + "\" /></pgc></titles></titleset></dvdauthor>");
     RunLines(Tool("dvdauthor") + L" -o " + Q(dvd) + L" -x " + Q(xml));
     long long extents = -1;
     for (const auto& line : RunLines(Tool("mkisofs") + L" -dvd-video -print-size " + Q(dvd))) {

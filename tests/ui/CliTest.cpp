@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "burning/TrackProgress.h"
 #include "platform/ChildProcess.h"
 #include "platform/CommandLine.h"
 #include "platform/OutputPump.h"
@@ -23,7 +24,6 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualDrives.h"
 #include "ui/MediumChecks.h"
-#include "burning/TrackProgress.h"
 #include "ui/cli/CliCommands.h"
 #include "ui/cli/CliOptions.h"
 #include "ui/cli/CliProgress.h"
@@ -32,8 +32,8 @@ namespace {
 
 TEST(CliOptions, CommandsOptionsAndMistakes) {
     std::string error;
-    auto options = ParseCliOptions({"compile", "--tv", "ntsc", "--format", "16:9", "--quality", "low", "--burner", "2", "--speed",
-                                    "max", "--label", "My trip", "--no-eject", "--keep", "--replace", "--erase", "/v/a.mp4", "/v/b.mkv"},
+    auto options = ParseCliOptions({"compile", "--tv", "ntsc", "--format", "16:9", "--quality", "low", "--burner", "2", "--speed", "max",
+                                    "--label", "My trip", "--no-eject", "--keep", "--replace", "--erase", "/v/a.mp4", "/v/b.mkv"},
                                    error);
     ASSERT_TRUE(options) << error;
     VidorraSetting settings;
@@ -57,10 +57,16 @@ TEST(CliOptions, CommandsOptionsAndMistakes) {
     EXPECT_EQ(ParseCliOptions({}, error)->command, "help");
     EXPECT_EQ(ParseCliOptions({"--help"}, error)->command, "help");
 
-    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
-             {"convert"}, {"compile"}, {"compile", "--tv", "secam", "a"}, {"compile", "a", "--speed"}, {"compile", "--bogus", "a"},
-             {"burn"}, {"burn", "a", "b"}, {"compile", "--burner", "-1", "a"}, {"info"},
-             {"compile", "--label", std::string(33, 'L'), "a"}}) {
+    for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{{"convert"},
+                                                                                       {"compile"},
+                                                                                       {"compile", "--tv", "secam", "a"},
+                                                                                       {"compile", "a", "--speed"},
+                                                                                       {"compile", "--bogus", "a"},
+                                                                                       {"burn"},
+                                                                                       {"burn", "a", "b"},
+                                                                                       {"compile", "--burner", "-1", "a"},
+                                                                                       {"info"},
+                                                                                       {"compile", "--label", std::string(33, 'L'), "a"}}) {
         EXPECT_FALSE(ParseCliOptions(wrong, error)) << testing::PrintToString(wrong);
         EXPECT_FALSE(error.empty());
     }
@@ -83,10 +89,15 @@ TEST(CliChoices, SpeedMediumTrackAndBar) {
         {"blank DVD", {"DVD-R", 1, false, true, 1}, MediumVerdict::ready, L""},
         {"blank CD", {"CD-R", 1, false, true, 1}, MediumVerdict::wrongType, L"You must insert a DVD Disk. You have inserted a CD-R"},
         {"no disc", {"", 0, false, false, 0}, MediumVerdict::insertDisc, L"Please insert a DVD disk."},
-        {"rewritable with data", {"DVD-RW", 1, true, false, 1}, MediumVerdict::askErase,
+        {"rewritable with data",
+         {"DVD-RW", 1, true, false, 1},
+         MediumVerdict::askErase,
          L"The target DVD disk seems contain datas. if you continue, all datas will be erased and replaced by your great video!"},
         {"written DVD-R", {"DVD-R", 1, false, false, 1}, MediumVerdict::insertDisc, L"Please insert a DVD disk."},
-        {"CD-RW with data", {"CD-RW", 1, true, false, 1}, MediumVerdict::wrongType, L"You must insert a DVD Disk. You have inserted a CD-RW"},
+        {"CD-RW with data",
+         {"CD-RW", 1, true, false, 1},
+         MediumVerdict::wrongType,
+         L"You must insert a DVD Disk. You have inserted a CD-RW"},
     };
     for (const auto& m : media) {
         EXPECT_EQ(JudgeMedium(m.media), m.verdict) << m.name;
@@ -128,8 +139,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(MakeClip(clip, {320, 240, "25", 1})); }
     int Cli(const std::string& arguments, std::vector<std::string>* lines = nullptr) {
         SVCommandLineProcess runner;
-        runner.commandLine = platform::QuoteArgument(platform::Widen(BinFolder() + "/vidorra-cli")) + L" " +
-                             platform::Widen(arguments);
+        runner.commandLine = platform::QuoteArgument(platform::Widen(BinFolder() + "/vidorra-cli")) + L" " + platform::Widen(arguments);
         const auto output = runner.Run();
         if (lines) *lines = output;
         all.insert(all.end(), output.begin(), output.end());
@@ -235,8 +245,8 @@ TEST_F(CliRun, SettingsFileAndLog) {
     const std::string settings = temp / "settings.ini";
     WriteFileBytes(settings, "[Encoding]\nworkingFolder=" + temp / "base" + "\n[Burner]\nburnEnabled=false\n[Format]\nvideoFormat=1\n");
     SVCommandLineProcess runner;
-    runner.commandLine = platform::QuoteArgument(platform::Widen(BinFolder() + "/vidorra-cli")) + L" compile " +
-                         platform::Widen(Q(clip)) + L" --settings " + platform::Widen(Q(settings));
+    runner.commandLine = platform::QuoteArgument(platform::Widen(BinFolder() + "/vidorra-cli")) + L" compile " + platform::Widen(Q(clip)) +
+                         L" --settings " + platform::Widen(Q(settings));
     const auto lines = runner.Run();
     EXPECT_EQ(runner.lastExit.code, 0) << testing::PrintToString(lines);
     const DvdLayout dvd = ReadDvd(temp / "base/clip one");
@@ -262,8 +272,8 @@ TEST_F(CliRun, InfoDrivesAndHelp) {
     EXPECT_EQ(Cli("--help", &lines), 0);
     EXPECT_TRUE(Said("vidorra-cli blank [options]"));
     EXPECT_EQ(Cli("compile --help", &lines), 0);
-    for (const char* documented : {"--tv", "--format", "--quality", "--folder", "--replace", "--burner", "--speed", "--label",
-                                   "--eject", "--remove", "--erase", "--iso", "--dry-run", "--json", "Exit status"}) {
+    for (const char* documented : {"--tv", "--format", "--quality", "--folder", "--replace", "--burner", "--speed", "--label", "--eject",
+                                   "--remove", "--erase", "--iso", "--dry-run", "--json", "Exit status"}) {
         EXPECT_TRUE(Said(documented)) << documented;
     }
     EXPECT_EQ(Cli("compile --tv secam x"), 2);
@@ -307,8 +317,8 @@ struct CliCall {
     CliCall(std::string program, std::vector<std::string> arguments) : cli(std::move(program)), args(std::move(arguments)) {}
     std::string cli;
     std::vector<std::string> args;
-    std::string folder;                       // where it runs; the test's own when empty
-    std::vector<std::string> environment;     // "NAME=value"
+    std::string folder;                                     // where it runs; the test's own when empty
+    std::vector<std::string> environment;                   // "NAME=value"
     std::function<bool(const std::string&)> interruptWhen;  // asked with the output so far
     int signal = SIGINT;
     std::chrono::seconds limit{90};
@@ -342,8 +352,7 @@ CliOutcome RunCli(const CliCall& call) {
     });
     outcome.ended = cli.WaitFor(std::chrono::seconds(5));
     if (interruptedAt != std::chrono::steady_clock::time_point{}) {
-        outcome.afterInterrupt =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - interruptedAt);
+        outcome.afterInterrupt = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - interruptedAt);
     }
     cli.Kill();
     cli.Wait();
@@ -375,24 +384,72 @@ TEST_F(CliRun, StuckAndBrokenToolsAtEveryStage) {
         int code;
         std::string says;
     } cases[] = {
-        {"the probe hangs", {{"ffmpeg", infoMode + " && { " + hang + "; }; REAL \"$@\""}}, {"compile", clip, "--no-burn"}, true, 130, "Cancelled."},
-        {"the drive scan hangs", {{"cdrecord", "[ \"$1\" = -scanbus ] && { " + hang + "; }; REAL \"$@\""}}, {"drives"}, true, 130, "Cancelled."},
-        {"the medium check hangs", {{"cdrecord", "[ \"$2\" = -minfo ] && { " + hang + "; }; REAL \"$@\""}}, {"compile", clip}, true, 130, "Cancelled."},
-        {"the size query hangs", {{"mkisofs", "case \"$*\" in *-print-size*) " + hang + ";; esac; REAL \"$@\""}}, {"burn", disc}, true, 130, "Cancelled."},
+        {"the probe hangs",
+         {{"ffmpeg", infoMode + " && { " + hang + "; }; REAL \"$@\""}},
+         {"compile", clip, "--no-burn"},
+         true,
+         130,
+         "Cancelled."},
+        {"the drive scan hangs",
+         {{"cdrecord", "[ \"$1\" = -scanbus ] && { " + hang + "; }; REAL \"$@\""}},
+         {"drives"},
+         true,
+         130,
+         "Cancelled."},
+        {"the medium check hangs",
+         {{"cdrecord", "[ \"$2\" = -minfo ] && { " + hang + "; }; REAL \"$@\""}},
+         {"compile", clip},
+         true,
+         130,
+         "Cancelled."},
+        {"the size query hangs",
+         {{"mkisofs", "case \"$*\" in *-print-size*) " + hang + ";; esac; REAL \"$@\""}},
+         {"burn", disc},
+         true,
+         130,
+         "Cancelled."},
         {"the authoring tool never opens its input", {{"dvdauthor", hang}}, {"compile", clip, "--no-burn"}, true, 130, "Cancelled."},
-        {"the image maker hangs", {{"mkisofs", "case \"$*\" in *-print-size*) REAL \"$@\";; esac; " + hang}}, {"burn", disc}, true, 130,
+        {"the image maker hangs",
+         {{"mkisofs", "case \"$*\" in *-print-size*) REAL \"$@\";; esac; " + hang}},
+         {"burn", disc},
+         true,
+         130,
          "The burn was stopped before anything was written."},
-        {"the probe prints garbage", {{"ffmpeg", infoMode + " && { head -c 3000 /dev/urandom; echo '[sorvane info]videoWidth=abc'; exit 0; }; REAL \"$@\""}},
-         {"compile", clip, "--no-burn"}, false, 4, "is not a video file Vidorra can read."},
-        {"the drive scan prints garbage", {{"cdrecord", "[ \"$1\" = -scanbus ] && { head -c 3000 /dev/urandom; exit 0; }; REAL \"$@\""}},
-         {"compile", clip}, false, 3, "No burner found. Use --no-burn to make only the DVD-Video folder, or --iso FILE"},
-        {"the encoder ends well without writing", {{"ffmpeg", infoMode + " && REAL \"$@\"; exit 0"}}, {"compile", clip, "--no-burn"}, false, 1,
+        {"the probe prints garbage",
+         {{"ffmpeg", infoMode + " && { head -c 3000 /dev/urandom; echo '[sorvane info]videoWidth=abc'; exit 0; }; REAL \"$@\""}},
+         {"compile", clip, "--no-burn"},
+         false,
+         4,
+         "is not a video file Vidorra can read."},
+        {"the drive scan prints garbage",
+         {{"cdrecord", "[ \"$1\" = -scanbus ] && { head -c 3000 /dev/urandom; exit 0; }; REAL \"$@\""}},
+         {"compile", clip},
+         false,
+         3,
+         "No burner found. Use --no-burn to make only the DVD-Video folder, or --iso FILE"},
+        {"the encoder ends well without writing",
+         {{"ffmpeg", infoMode + " && REAL \"$@\"; exit 0"}},
+         {"compile", clip, "--no-burn"},
+         false,
+         1,
          "The compilation failed: "},
-        {"the authoring tool ends well without reading", {{"dvdauthor", "exit 0"}}, {"compile", clip, "--no-burn"}, false, 1,
+        {"the authoring tool ends well without reading",
+         {{"dvdauthor", "exit 0"}},
+         {"compile", clip, "--no-burn"},
+         false,
+         1,
          "The authoring tool ended before it had read"},
-        {"the image maker ends well without writing", {{"mkisofs", "case \"$*\" in *-print-size*) REAL \"$@\";; esac; exit 0"}}, {"burn", disc},
-         false, 1, "no data arrived, the disc was not touched"},
-        {"the recorder ends well without reading", {{"cdrecord", "case \"$1\" in -tsize=*) exit 0;; esac; REAL \"$@\""}}, {"burn", disc}, false, 1,
+        {"the image maker ends well without writing",
+         {{"mkisofs", "case \"$*\" in *-print-size*) REAL \"$@\";; esac; exit 0"}},
+         {"burn", disc},
+         false,
+         1,
+         "no data arrived, the disc was not touched"},
+        {"the recorder ends well without reading",
+         {{"cdrecord", "case \"$1\" in -tsize=*) exit 0;; esac; REAL \"$@\""}},
+         {"burn", disc},
+         false,
+         1,
          "The disc recorder took 0 of the"},
     };
     int index = 0;
@@ -434,10 +491,16 @@ TEST_F(CliRun, HostileNamesAndFoldersLoseNothing) {
         {"three dots", "...mp4", {}, 0, "Burned "},
         {"a name that is only an extension", ".mp4", {}, 0, "Burned "},
         {"two dots", "..mp4", {}, 0, "Burned "},
-        {"replacing the folder that holds the videos", "clip.mp4", {"--no-burn", "--folder", "docs", "--replace"}, 5,
+        {"replacing the folder that holds the videos",
+         "clip.mp4",
+         {"--no-burn", "--folder", "docs", "--replace"},
+         5,
          "was kept: it holds "},
         {"replacing the folder above the videos", "clip.mp4", {"--no-burn", "--folder", ".", "--replace"}, 5, "was kept: it holds "},
-        {"replacing a folder with a planted link", "clip.mp4", {"--no-burn", "--folder", "planted", "--replace"}, 5,
+        {"replacing a folder with a planted link",
+         "clip.mp4",
+         {"--no-burn", "--folder", "planted", "--replace"},
+         5,
          "VIDEO_TS, which is not part of a DVD-Video folder"},
     };
     int index = 0;
@@ -515,8 +578,8 @@ TEST_F(CliRun, TightDescriptorLimitsEndCleanly) {
     std::filesystem::create_directories(run);
     for (int limit : {7, 9, 10, 11, 12, 13, 16, 64}) {
         const std::string limitedWork = temp / ("work" + std::to_string(limit));
-        CliCall call("/usr/bin/prlimit", {"--nofile=" + std::to_string(limit), BinFolder() + "/vidorra-cli", "compile", clip,
-                                          "--no-burn", "--folder", limitedWork});
+        CliCall call("/usr/bin/prlimit", {"--nofile=" + std::to_string(limit), BinFolder() + "/vidorra-cli", "compile", clip, "--no-burn",
+                                          "--folder", limitedWork});
         call.environment = {"XDG_RUNTIME_DIR=" + run};
         call.limit = std::chrono::seconds(60);
         const CliOutcome outcome = RunCli(call);
@@ -595,7 +658,9 @@ TEST_F(CliRun, ConventionsAndDryRuns) {
         {{"--version"}, 0, "vidorra-cli 1.0."},
         {{"compile", "--help"}, 0, "[now: auto]"},
         {{"help", "burn"}, 0, "Usage: vidorra-cli burn [options] FOLDER"},
-        {{"compile", "--help", "--settings", settings}, 0, "--tv auto|pal|ntsc         TV standard (auto: the first video decides) [now: pal]"},
+        {{"compile", "--help", "--settings", settings},
+         0,
+         "--tv auto|pal|ntsc         TV standard (auto: the first video decides) [now: pal]"},
         {{"compile", "--settings", settings, "--no-burn", "--dry-run", clip}, 0, "screenFormat=7 is not 0, 1 or 2; automatic is used."},
         {{"compile", "--settings", temp / "missing.ini", clip}, 2, "the settings file " + temp / "missing.ini" + " does not exist"},
         {{"compile", "--tv=ntsc", "--no-burn", "--dry-run", clip}, 0, "TV standard  NTSC\n"},
@@ -608,7 +673,9 @@ TEST_F(CliRun, ConventionsAndDryRuns) {
         {{"compile", "--no-burn", "--dry-run", bad, clip}, 4, "bad.avi: is not a video file Vidorra can read."},
         {{"compile", "--burner", "1", "--dry-run", clip}, 3, "Insert DVD disk. Please insert a DVD disk."},
         {{"compile", "--no-burn", "--folder", temp / "taken", "--dry-run", clip}, 5, "exists; pass --replace to delete it first."},
-        {{"compile", "--burner", "0", "--label", "TRIP", "--dry-run", clip}, 0, "Burner       0: VIDORRA  Virtual DVD-R, DVD-R, blank, 4.71 GB"},
+        {{"compile", "--burner", "0", "--label", "TRIP", "--dry-run", clip},
+         0,
+         "Burner       0: VIDORRA  Virtual DVD-R, DVD-R, blank, 4.71 GB"},
     };
     for (const auto& c : cases) {
         const CliOutcome outcome = RunCli(CliCall(BinFolder() + "/vidorra-cli", c.args));
@@ -676,10 +743,13 @@ TEST_F(CliRun, AShortEncodeIsReported) {
     const std::string longer = temp / "four.mp4";
     ASSERT_TRUE(MakeClip(longer, {320, 240, "25", 4}));
     // In its conversion mode the stand-in swaps the input that follows -i.
-    const ToolsFolder tools(temp / "tools", {{"ffmpeg", "[ $# -eq 2 ] && REAL \"$@\"\n"
-                                                        "n=$#; prev=; for a in \"$@\"; do\n"
-                                                        "  if [ \"$prev\" = -i ]; then set -- \"$@\" '" + clip + "'; else set -- \"$@\" \"$a\"; fi\n"
-                                                        "  prev=$a\ndone\nshift $n\nREAL \"$@\""}});
+    const ToolsFolder tools(temp / "tools", {{"ffmpeg",
+                                              "[ $# -eq 2 ] && REAL \"$@\"\n"
+                                              "n=$#; prev=; for a in \"$@\"; do\n"
+                                              "  if [ \"$prev\" = -i ]; then set -- \"$@\" '" +
+                                                  clip +
+                                                  "'; else set -- \"$@\" \"$a\"; fi\n"
+                                                  "  prev=$a\ndone\nshift $n\nREAL \"$@\""}});
     const CliOutcome outcome = RunCli(CliCall(tools.Cli(), {"compile", "--no-burn", "--folder", work, longer}));
     EXPECT_EQ(outcome.code, 0) << outcome.output;
     EXPECT_NE(outcome.output.find("warning: four.mp4 encoded 1."), std::string::npos) << outcome.output;

@@ -35,9 +35,8 @@ public:
 TEST(TFrmProperties, ControlsByTheirNames) {
     VidorraSetting live;
     TFrmProperties form(nullptr, live, 0);
-    for (const char* name : {"pc_properties", "ts_tvformat", "ts_encoding", "ts_window", "lb_videoformat", "cb_videoformat",
-                             "lb_tvscreen", "cb_screenformat", "lb_workingfolder", "ed_workingfolder", "Button3", "cb_vistatheme",
-                             "bt_ok", "bt_cancel"})
+    for (const char* name : {"pc_properties", "ts_tvformat", "ts_encoding", "ts_window", "lb_videoformat", "cb_videoformat", "lb_tvscreen",
+                             "cb_screenformat", "lb_workingfolder", "ed_workingfolder", "Button3", "cb_vistatheme", "bt_ok", "bt_cancel"})
         EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(form.windowTitle(), "Properties");
     EXPECT_EQ(form.size(), QSize(346, 263));
@@ -52,18 +51,19 @@ TEST(TFrmProperties, ChoicesMadeWithTheKeyboardAndMouseReachTheLiveSettingsOnOk)
     live.quality = 1;
     live.burnerSpeed = 2770;
     TFrmProperties form(nullptr, live, 0);
-    const int result = RunWith([&] { return form.Execute(0); }, [&] {
-        EXPECT_EQ(form.pc_properties->currentIndex(), 0);
-        QTest::keyClick(form.cb_videoformat, Qt::Key_Down);
-        QTest::keyClick(form.cb_videoformat, Qt::Key_Down);
-        QTest::keyClick(form.cb_screenformat, Qt::Key_Down);
-        form.pc_properties->setCurrentIndex(2);
-        Tick(form.cb_vistatheme);
-        // Typed text is not a folder choice.
-        QTest::keyClicks(form.ed_workingfolder, "/typed");
-        EXPECT_EQ(live.videoFormat, 0) << "nothing reaches the live record before OK";
-        Click(form.bt_ok);
-    });
+    const int result = RunWith([&] { return form.Execute(0); },
+                               [&] {
+                                   EXPECT_EQ(form.pc_properties->currentIndex(), 0);
+                                   QTest::keyClick(form.cb_videoformat, Qt::Key_Down);
+                                   QTest::keyClick(form.cb_videoformat, Qt::Key_Down);
+                                   QTest::keyClick(form.cb_screenformat, Qt::Key_Down);
+                                   form.pc_properties->setCurrentIndex(2);
+                                   Tick(form.cb_vistatheme);
+                                   // Typed text is not a folder choice.
+                                   QTest::keyClicks(form.ed_workingfolder, "/typed");
+                                   EXPECT_EQ(live.videoFormat, 0) << "nothing reaches the live record before OK";
+                                   Click(form.bt_ok);
+                               });
     EXPECT_EQ(result, modal::ok);
     EXPECT_EQ(live.videoFormat, 2);
     EXPECT_EQ(live.screenFormat, 1);
@@ -78,22 +78,24 @@ TEST(TFrmProperties, CancelAndTheWindowsCloseButtonLeaveTheLiveSettings) {
         VidorraSetting live;
         live.screenFormat = 2;
         TFrmProperties form(nullptr, live, 0);
-        const int result = RunWith([&] { return form.Execute(0); }, [&] {
-            QTest::keyClick(form.cb_screenformat, Qt::Key_Up);
-            EXPECT_EQ(form.cb_screenformat->currentIndex(), 1);
-            if (byFrame) {
-                form.close();
-            } else {
-                Click(form.bt_cancel);
-            }
-        });
+        const int result = RunWith([&] { return form.Execute(0); },
+                                   [&] {
+                                       QTest::keyClick(form.cb_screenformat, Qt::Key_Up);
+                                       EXPECT_EQ(form.cb_screenformat->currentIndex(), 1);
+                                       if (byFrame) {
+                                           form.close();
+                                       } else {
+                                           Click(form.bt_cancel);
+                                       }
+                                   });
         EXPECT_EQ(result, modal::cancel) << byFrame;
         EXPECT_EQ(live.screenFormat, 2) << byFrame;
         // Shown again, the dialog shows the live value, not the abandoned one.
-        RunWith([&] { return form.Execute(0); }, [&] {
-            EXPECT_EQ(form.cb_screenformat->currentIndex(), 2);
-            Click(form.bt_cancel);
-        });
+        RunWith([&] { return form.Execute(0); },
+                [&] {
+                    EXPECT_EQ(form.cb_screenformat->currentIndex(), 2);
+                    Click(form.bt_cancel);
+                });
     }
 }
 
@@ -107,21 +109,22 @@ TEST(TFrmProperties, FolderDialogConfirmedAndCancelled) {
     live.workingFolder = L"/nowhere/yet";
     TFrmProperties form(nullptr, live, 0);
     for (bool confirm : {false, true}) {
-        RunWith([&] { return form.Execute(1); }, [&] {
-            QTimer::singleShot(0, [&] {
-                auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(chooser, nullptr);
-                if (confirm) {
-                    chooser->setDirectory(QString::fromStdString(chosen.string()));
-                    chooser->selectFile(QString::fromStdString(chosen.string()));
-                    static_cast<QDialog*>(chooser)->accept();
-                } else {
-                    chooser->reject();
-                }
-            });
-            Click(form.Button3);
-            Click(form.bt_ok);
-        });
+        RunWith([&] { return form.Execute(1); },
+                [&] {
+                    QTimer::singleShot(0, [&] {
+                        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                        ASSERT_NE(chooser, nullptr);
+                        if (confirm) {
+                            chooser->setDirectory(QString::fromStdString(chosen.string()));
+                            chooser->selectFile(QString::fromStdString(chosen.string()));
+                            static_cast<QDialog*>(chooser)->accept();
+                        } else {
+                            chooser->reject();
+                        }
+                    });
+                    Click(form.Button3);
+                    Click(form.bt_ok);
+                });
         EXPECT_EQ(live.workingFolder, confirm ? platform::Widen(chosen.string()) : L"/nowhere/yet") << confirm;
     }
     fs::remove_all(chosen);
@@ -152,21 +155,22 @@ TEST(TFrmProperties, AnchoredControlsFollowAResize) {
     TFrmProperties form(nullptr, live, 0);
     for (bool chrome : {false, true}) {
         form.SetChrome(chrome);
-        RunWith([&] { return form.Execute(1); }, [&] {
-            const QSize client = form.CurrentClient();
-            const int editWidth = form.ed_workingfolder->width();
-            const int buttonMargin = form.ts_encoding->width() - form.Button3->x();
-            form.resize(form.size() + QSize(100, 40));
-            QApplication::processEvents();
-            EXPECT_EQ(form.CurrentClient(), client + QSize(100, 40)) << chrome;
-            EXPECT_EQ(form.ed_workingfolder->width(), editWidth + 100) << chrome;
-            EXPECT_EQ(form.ts_encoding->width() - form.Button3->x(), buttonMargin) << chrome;
-            EXPECT_EQ(form.Button3->x() - form.ed_workingfolder->geometry().right(), 7) << chrome;
-            EXPECT_EQ(form.bt_cancel->geometry().bottomRight(), QPoint(337 + 100, 254 + 40)) << chrome;
-            EXPECT_EQ(form.bt_ok->geometry().topLeft(), QPoint(183 + 100, 230 + 40)) << chrome;
-            form.resize(form.size() - QSize(100, 40));
-            Click(form.bt_cancel);
-        });
+        RunWith([&] { return form.Execute(1); },
+                [&] {
+                    const QSize client = form.CurrentClient();
+                    const int editWidth = form.ed_workingfolder->width();
+                    const int buttonMargin = form.ts_encoding->width() - form.Button3->x();
+                    form.resize(form.size() + QSize(100, 40));
+                    QApplication::processEvents();
+                    EXPECT_EQ(form.CurrentClient(), client + QSize(100, 40)) << chrome;
+                    EXPECT_EQ(form.ed_workingfolder->width(), editWidth + 100) << chrome;
+                    EXPECT_EQ(form.ts_encoding->width() - form.Button3->x(), buttonMargin) << chrome;
+                    EXPECT_EQ(form.Button3->x() - form.ed_workingfolder->geometry().right(), 7) << chrome;
+                    EXPECT_EQ(form.bt_cancel->geometry().bottomRight(), QPoint(337 + 100, 254 + 40)) << chrome;
+                    EXPECT_EQ(form.bt_ok->geometry().topLeft(), QPoint(183 + 100, 230 + 40)) << chrome;
+                    form.resize(form.size() - QSize(100, 40));
+                    Click(form.bt_cancel);
+                });
     }
 }
 
@@ -177,10 +181,11 @@ TEST(TFrmAbout, ShowsTheVersionAndOpensTheHomePageFromTheLogo) {
     version.Load();
     EXPECT_EQ(form.lb_version->text().toStdWString(), AboutDialog::VersionCaption(version));
     EXPECT_EQ(form.Image1->cursor().shape(), Qt::PointingHandCursor);
-    const int result = RunWith([&] { return form.Execute(); }, [&] {
-        QTest::mousePress(form.Image1, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
-        Click(form.bt_OK);
-    });
+    const int result = RunWith([&] { return form.Execute(); },
+                               [&] {
+                                   QTest::mousePress(form.Image1, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+                                   Click(form.bt_OK);
+                               });
     EXPECT_EQ(result, modal::ok);
     EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.com/vidorra"});
 
@@ -224,14 +229,15 @@ TEST(TFrmNewVersionReminder, CheckBoxAndAnswers) {
     form.ApplySettings(live);
     EXPECT_FALSE(form.cb_reminder->isChecked());
     EXPECT_TRUE(form.lb_version->text().contains("www.example.com"));
-    const int result = RunWith([&] { return form.Execute(); }, [&] {
-        Tick(form.cb_reminder);
-        EXPECT_FALSE(live.checkVersionRemind);
-        Tick(form.cb_reminder);
-        EXPECT_TRUE(live.checkVersionRemind);
-        Tick(form.cb_reminder);
-        Click(form.bt_yes);
-    });
+    const int result = RunWith([&] { return form.Execute(); },
+                               [&] {
+                                   Tick(form.cb_reminder);
+                                   EXPECT_FALSE(live.checkVersionRemind);
+                                   Tick(form.cb_reminder);
+                                   EXPECT_TRUE(live.checkVersionRemind);
+                                   Tick(form.cb_reminder);
+                                   Click(form.bt_yes);
+                               });
     EXPECT_EQ(result, modal::yes);
     EXPECT_TRUE(live.checkVersion);
     EXPECT_FALSE(live.checkVersionRemind);
@@ -244,14 +250,15 @@ TEST(TFrmNewVersionReminder, ClosedByItsFrameNeitherYesNorNo) {
         live.vistaTheme = chrome;
         TFrmNewVersionReminder form(nullptr, live, "");
         form.ApplySettings(live);
-        const int result = RunWith([&] { return form.Execute(); }, [&] {
-            if (chrome) {
-                // The chrome's own close button.
-                Click(form.Chrome().Button(TVistaManifest::close));
-            } else {
-                form.close();
-            }
-        });
+        const int result = RunWith([&] { return form.Execute(); },
+                                   [&] {
+                                       if (chrome) {
+                                           // The chrome's own close button.
+                                           Click(form.Chrome().Button(TVistaManifest::close));
+                                       } else {
+                                           form.close();
+                                       }
+                                   });
         EXPECT_EQ(result, modal::cancel) << chrome;
         EXPECT_FALSE(live.checkVersion) << chrome;
     }

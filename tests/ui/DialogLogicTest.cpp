@@ -212,9 +212,7 @@ TEST(ReminderDialog, ApplySettingsShowsTheChromeAndTheCheckBox) {
     VidorraSetting live, applied;
     RecordingReminderView view;
     ReminderDialog dialog(view, live, "");
-    const struct {
-        bool vistaTheme, remind;
-    } cases[] = {{true, true}, {false, false}, {false, true}};
+    const struct { bool vistaTheme, remind; } cases[] = {{true, true}, {false, false}, {false, true}};
     for (const auto& c : cases) {
         applied.vistaTheme = c.vistaTheme;
         applied.checkVersionRemind = c.remind;

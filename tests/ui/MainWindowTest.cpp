@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QUrl>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <functional>
 
@@ -108,12 +108,51 @@ protected:
 };
 
 TEST_F(MainWindowTest, ControlsByTheirNamesAndTheFileFilters) {
-    for (const char* name : {"bt_video", "lb_file", "btp_file", "bt_output", "lb_video", "btp_video", "bt_burn", "lb_burn", "btp_burn",
-                             "bt_help", "VistaButton3", "bt_prev", "bt_next", "p_video", "p_output", "p_burn", "p_convert", "p_working",
-                             "p_end", "vst_movie", "bt_add", "bt_delete", "bt_up", "bt_down", "cb_videoFormat", "cb_TVScreen",
-                             "cb_quality", "cb_burnEnabled", "lb_target", "cb_burnerList", "cb_speeds", "bt_eject", "cb_removeAfterBurn",
-                             "cb_ejectAfterBurn", "lb_diskLabel", "ed_diskLabel", "bt_convert", "lb_action", "lb_time", "pb_encode",
-                             "pb_burn", "st_message", "rb_close", "rb_new", "rb_burn"})
+    for (const char* name : {"bt_video",
+                             "lb_file",
+                             "btp_file",
+                             "bt_output",
+                             "lb_video",
+                             "btp_video",
+                             "bt_burn",
+                             "lb_burn",
+                             "btp_burn",
+                             "bt_help",
+                             "VistaButton3",
+                             "bt_prev",
+                             "bt_next",
+                             "p_video",
+                             "p_output",
+                             "p_burn",
+                             "p_convert",
+                             "p_working",
+                             "p_end",
+                             "vst_movie",
+                             "bt_add",
+                             "bt_delete",
+                             "bt_up",
+                             "bt_down",
+                             "cb_videoFormat",
+                             "cb_TVScreen",
+                             "cb_quality",
+                             "cb_burnEnabled",
+                             "lb_target",
+                             "cb_burnerList",
+                             "cb_speeds",
+                             "bt_eject",
+                             "cb_removeAfterBurn",
+                             "cb_ejectAfterBurn",
+                             "lb_diskLabel",
+                             "ed_diskLabel",
+                             "bt_convert",
+                             "lb_action",
+                             "lb_time",
+                             "pb_encode",
+                             "pb_burn",
+                             "st_message",
+                             "rb_close",
+                             "rb_new",
+                             "rb_burn"})
         EXPECT_NE(window->findChild<QWidget*>(name), nullptr) << name;
     for (const char* menu : {"pm_videolist", "pm_video", "pm_burn", "pm_help"}) EXPECT_NE(window->Menu(menu), nullptr) << menu;
     // The burner found at start-up is offered, with its speeds.

@@ -15,9 +15,9 @@ TEST(Pictures, EverySourceAtItsSize) {
         const char* name;
         QSize size;
     } expected[] = {
-        {"tab_video", {100, 69}},  {"tab_output", {100, 69}}, {"tab_burn", {100, 69}}, {"tab_burn_only", {100, 69}},
+        {"tab_video", {100, 69}},  {"tab_output", {100, 69}},     {"tab_burn", {100, 69}}, {"tab_burn_only", {100, 69}},
         {"drop", {100, 30}},       {"drop_burn_only", {100, 30}}, {"convert", {114, 342}}, {"list_icons", {126, 18}},
-        {"drop_here", {100, 100}}, {"product_logo", {326, 42}}, {"chrome8", {1, 29}},     {"caption_close", {40, 60}},
+        {"drop_here", {100, 100}}, {"product_logo", {326, 42}},   {"chrome8", {1, 29}},    {"caption_close", {40, 60}},
     };
     for (const auto& e : expected) EXPECT_EQ(Logical(pictures::Picture(e.name, 1)), e.size) << e.name;
     // Button strips hold three images of equal height.

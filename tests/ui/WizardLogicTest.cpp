@@ -129,9 +129,7 @@ public:
     void StartCompilation() override { calls.push_back("compile"); }
     void StartBurn() override { calls.push_back("burn"); }
     void PrepareMedium() override { calls.push_back("prepare"); }
-    void Cancel() override {
-        calls.push_back(PathExists(settingsFile) ? "cancel after save" : "cancel");
-    }
+    void Cancel() override { calls.push_back(PathExists(settingsFile) ? "cancel after save" : "cancel"); }
     std::vector<std::string> calls;
     std::wstring settingsFile;
 };
@@ -315,9 +313,8 @@ TEST_F(WizardTest, NextCaptions) {
         TfrmMain::EndChoice choice;
         const wchar_t* caption;
     } cases[] = {
-        {0, false, TfrmMain::endClose, L"Next >"}, {2, true, TfrmMain::endClose, L"Next >"},
-        {3, false, TfrmMain::endClose, L"Convert"}, {3, true, TfrmMain::endClose, L"Burn"},
-        {4, false, TfrmMain::endClose, L"Next >"}, {5, false, TfrmMain::endClose, L"Close"},
+        {0, false, TfrmMain::endClose, L"Next >"}, {2, true, TfrmMain::endClose, L"Next >"},  {3, false, TfrmMain::endClose, L"Convert"},
+        {3, true, TfrmMain::endClose, L"Burn"},    {4, false, TfrmMain::endClose, L"Next >"}, {5, false, TfrmMain::endClose, L"Close"},
         {5, false, TfrmMain::endNew, L"New"},      {5, false, TfrmMain::endBurn, L"Burn"},
     };
     for (const auto& c : cases) {
@@ -427,9 +424,9 @@ TEST_F(WizardTest, EndPageRemovalRules) {
         TfrmMain::EndChoice choice;
         bool burnEnabled, burnOnly, removeFiles, burnOk, removed;
     } cases[] = {
-        {TfrmMain::endNew, true, false, true, true, true},     {TfrmMain::endClose, true, false, true, true, true},
-        {TfrmMain::endBurn, true, false, true, true, false},   {TfrmMain::endNew, false, false, true, true, false},
-        {TfrmMain::endNew, false, true, true, true, true},     {TfrmMain::endNew, true, false, false, true, false},
+        {TfrmMain::endNew, true, false, true, true, true},   {TfrmMain::endClose, true, false, true, true, true},
+        {TfrmMain::endBurn, true, false, true, true, false}, {TfrmMain::endNew, false, false, true, true, false},
+        {TfrmMain::endNew, false, true, true, true, true},   {TfrmMain::endNew, true, false, false, true, false},
         {TfrmMain::endNew, true, false, true, false, false},  // a failed burn keeps the folder
     };
     for (const auto& c : cases) {
@@ -467,8 +464,9 @@ TEST_F(WizardTest, EncodingMessages) {
     EXPECT_EQ(view.range["pb_encode"], std::make_pair(0, 120));
     EXPECT_EQ(view.range["pb_burn"], std::make_pair(0, 100));
     EXPECT_EQ(logic.compilationSeconds, 120.0f);
-    for (const wchar_t* line : {L"[Enc] Output #0, dvd, to 'pipe':", L"[Enc] ffmpeg version 5.1 Copyright (c) 2000", L"[Enc] built with mingw32",
-                                L"[Enc] Press [q] to stop", L"[Enc]   configuration: --cc=gcc", L"[Enc] frame=  25 fps=0.0"})
+    for (const wchar_t* line :
+         {L"[Enc] Output #0, dvd, to 'pipe':", L"[Enc] ffmpeg version 5.1 Copyright (c) 2000", L"[Enc] built with mingw32",
+          L"[Enc] Press [q] to stop", L"[Enc]   configuration: --cc=gcc", L"[Enc] frame=  25 fps=0.0"})
         logic.Poster().EncodeLine(line);
     logic.Poster().EncodeProgress(FloatBits(30.0f));
     sink.Pump(logic);
@@ -512,8 +510,8 @@ TEST_F(WizardTest, BlankAndBurnMessages) {
     EXPECT_EQ(vidorra.calls, (std::vector<std::string>{"prepare", "burn"}));
     EXPECT_EQ(view.text["lb_action"], L"Burning...");
     for (const wchar_t* line : {L"[cdr] Track 01: 1200 of 4000 MB written", L"[mkfs]  45.00% done, estimate finish Sat",
-                                L"[cdr] Last chance to quit, starting real write", L"[mkfs] Warning: Directory loop",
-                                L"[mkfs] Copyright", L"[mkfs] Total extents written = 2048"})
+                                L"[cdr] Last chance to quit, starting real write", L"[mkfs] Warning: Directory loop", L"[mkfs] Copyright",
+                                L"[mkfs] Total extents written = 2048"})
         logic.Poster().BurnLine(line);
     sink.Pump(logic);
     EXPECT_EQ(view.position["pb_burn"], 30);
@@ -521,9 +519,8 @@ TEST_F(WizardTest, BlankAndBurnMessages) {
     logic.Poster().BurnFinished(1, L"");
     sink.Pump(logic);
     EXPECT_EQ(view.position["pb_burn"], 100);
-    EXPECT_EQ(logic.messageLines,
-              (std::vector<std::wstring>{L"Convertion terminated", L"[cdr] Blanking time: 12.000s", L"[mkfs] Total extents written = 2048",
-                                         L"Birn finished"}));
+    EXPECT_EQ(logic.messageLines, (std::vector<std::wstring>{L"Convertion terminated", L"[cdr] Blanking time: 12.000s",
+                                                             L"[mkfs] Total extents written = 2048", L"Birn finished"}));
     EXPECT_EQ(view.messageRows, 4);
     EXPECT_EQ(view.text["lb_action"], L"Operations terminated. Click Next to continue.");
 }
@@ -535,9 +532,11 @@ TEST_F(WizardTest, FailuresStopTheChainAndSayWhy) {
         const wchar_t* reason;
         const wchar_t* status;
     } cases[] = {
-        {wm::encodeFinished, L"The encoder could not be started.", L"The compilation failed: The encoder could not be started. Click Next to continue."},
+        {wm::encodeFinished, L"The encoder could not be started.",
+         L"The compilation failed: The encoder could not be started. Click Next to continue."},
         {wm::blankFinished, L"", L"The disc could not be prepared: the tool gave no reason. Click Next to continue."},
-        {wm::burnFinished, L"The recorder took 10 of 20 bytes.", L"The burn failed: The recorder took 10 of 20 bytes. Click Next to continue."},
+        {wm::burnFinished, L"The recorder took 10 of 20 bytes.",
+         L"The burn failed: The recorder took 10 of 20 bytes. Click Next to continue."},
     };
     vidorra.settings.burnEnabled = true;
     vidorra.settings.eject = false;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "authoring/ProbeProblem.h"
+#include "burning/TrackProgress.h"
 #include "platform/ChildProcess.h"
 #include "platform/ExecutablePath.h"
 #include "platform/NumberText.h"
@@ -16,7 +17,6 @@
 #include "settings/PathHelpers.h"
 #include "ui/LogHeader.h"
 #include "ui/MediumChecks.h"
-#include "burning/TrackProgress.h"
 #include "ui/cli/CliEvents.h"
 
 namespace cli {
@@ -68,7 +68,8 @@ CliEvent AwaitEnd(Context& c, CliEventKind end, double totalSeconds) {
             cancelSent = true;
             // Stopping a write half-way would spoil the disc.
             if (end == CliEventKind::blankFinished) c.out.Error("The disc is being erased and cannot be stopped; waiting for the end.");
-            if (end == CliEventKind::burnFinished) c.out.Error("Stopping: the burn ends now if nothing was written yet, else once the disc is finished.");
+            if (end == CliEventKind::burnFinished)
+                c.out.Error("Stopping: the burn ends now if nothing was written yet, else once the disc is finished.");
         }
         CliEvent event;
         if (!c.events.Wait(event, milliseconds(100))) continue;
@@ -170,16 +171,19 @@ int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, 
     std::string last;
     platform::WaitLimits limits;
     limits.stopWhen = [&c] { return Stopping(c); };
-    PumpChildLines(child, limits, 4096, [&](const std::string& line) {
-        c.vidorra.Log(L"[mkfs] " + platform::Widen(line));
-        const size_t done = line.find("% done");
-        if (done != std::string::npos) {
-            c.out.Progress(platform::ReadDecimal(line) / 100.0);
-        } else {
-            c.out.ToolLine("[mkfs] " + line);
-            last = line;
-        }
-    }, true);
+    PumpChildLines(
+        child, limits, 4096,
+        [&](const std::string& line) {
+            c.vidorra.Log(L"[mkfs] " + platform::Widen(line));
+            const size_t done = line.find("% done");
+            if (done != std::string::npos) {
+                c.out.Progress(platform::ReadDecimal(line) / 100.0);
+            } else {
+                c.out.ToolLine("[mkfs] " + line);
+                last = line;
+            }
+        },
+        true);
     const platform::ChildExit exit = child.Exit();
     if (Stopping(c) || exit.code != 0) {
         ::unlink(N(partial).c_str());
@@ -543,7 +547,8 @@ int Drives(Context& c) {
             JsonValue discJson = nullptr;
             if (media.discPresent || media.blank)
                 discJson = {{"type", media.mediaType}, {"blank", media.blank}, {"erasable", media.erasable}, {"bytes", media.physicalSize}};
-            list.push_back({{"index", i}, {"name", burner.displayName}, {"address", burner.address}, {"speeds", speeds}, {"disc", discJson}});
+            list.push_back(
+                {{"index", i}, {"name", burner.displayName}, {"address", burner.address}, {"speeds", speeds}, {"disc", discJson}});
             continue;
         }
         std::string speeds;
@@ -553,15 +558,17 @@ int Drives(Context& c) {
     }
     const std::vector<std::string>& skipped = c.vidorra.SkippedDrives();
     if (c.options.json) {
-        std::printf("%s\n", JsonValue({{"burners", list}, {"skipped", skipped}}).dump(2, ' ', false, JsonValue::error_handler_t::replace).c_str());
+        std::printf("%s\n",
+                    JsonValue({{"burners", list}, {"skipped", skipped}}).dump(2, ' ', false, JsonValue::error_handler_t::replace).c_str());
         return kOk;
     }
     for (const std::string& problem : skipped) c.out.Warning(problem);
     if (burners.empty()) {
         std::printf("No burner found.\n");
-        std::printf("If this machine has one, you may lack access to it: add yourself to the group of the\n"
-                    "optical drives (sudo adduser \"$USER\" cdrom), then log in again. Without a burner,\n"
-                    "`vidorra-cli compile --iso FILE` writes a disc image.\n");
+        std::printf(
+            "If this machine has one, you may lack access to it: add yourself to the group of the\n"
+            "optical drives (sudo adduser \"$USER\" cdrom), then log in again. Without a burner,\n"
+            "`vidorra-cli compile --iso FILE` writes a disc image.\n");
     }
     return kOk;
 }

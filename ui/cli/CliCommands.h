@@ -25,7 +25,7 @@ struct Context {
     const CliOptions& options;
     bool terminal = false;  // standard output and input are a terminal: bars, questions
     CliOutput& out;
-    CliEvents& events;      // what the engines report, in order
+    CliEvents& events;  // what the engines report, in order
 };
 
 int Compile(Context& context);

@@ -18,11 +18,17 @@ bool CliEvents::Wait(CliEvent& event, std::chrono::milliseconds timeout) {
 
 void CliEvents::Wire(const std::shared_ptr<CliEvents>& queue, Vidorra& vidorra) {
     vidorra.OnEncodeProgress = [queue](int32_t bits) { queue->Post({CliEventKind::encodeProgress, 0, FloatFromBits(bits), L""}); };
-    vidorra.OnEncodeFinished = [queue](int32_t flag, std::wstring text) { queue->Post({CliEventKind::encodeFinished, flag, 0, std::move(text)}); };
+    vidorra.OnEncodeFinished = [queue](int32_t flag, std::wstring text) {
+        queue->Post({CliEventKind::encodeFinished, flag, 0, std::move(text)});
+    };
     vidorra.OnEncodeCancelled = [queue](std::wstring text) { queue->Post({CliEventKind::encodeCancelled, 0, 0, std::move(text)}); };
     vidorra.OnEncodeLine = [queue](std::wstring text) { queue->Post({CliEventKind::encodeLine, 0, 0, std::move(text)}); };
-    vidorra.OnBlankFinished = [queue](int32_t flag, std::wstring text) { queue->Post({CliEventKind::blankFinished, flag, 0, std::move(text)}); };
+    vidorra.OnBlankFinished = [queue](int32_t flag, std::wstring text) {
+        queue->Post({CliEventKind::blankFinished, flag, 0, std::move(text)});
+    };
     vidorra.OnBlankLine = [queue](std::wstring text) { queue->Post({CliEventKind::blankLine, 0, 0, std::move(text)}); };
-    vidorra.OnBurnFinished = [queue](int32_t flag, std::wstring text) { queue->Post({CliEventKind::burnFinished, flag, 0, std::move(text)}); };
+    vidorra.OnBurnFinished = [queue](int32_t flag, std::wstring text) {
+        queue->Post({CliEventKind::burnFinished, flag, 0, std::move(text)});
+    };
     vidorra.OnBurnLine = [queue](std::wstring text) { queue->Post({CliEventKind::burnLine, 0, 0, std::move(text)}); };
 }

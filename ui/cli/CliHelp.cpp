@@ -53,53 +53,58 @@ Progress shows as a bar on a terminal, as plain lines otherwise; --json prints J
 
 std::string CommandUsage(const std::string& command, const CliDefaults& d) {
     const VidorraSetting& s = d.settings;
-    const std::string burnerLine = "  --burner N          burner number as `vidorra-cli drives` lists it (from 0)" +
-                                   Now(std::to_string(s.burnerIndex)) + "\n";
-    const std::string discLines =
-        burnerLine + "  --speed N|max       write speed factor; max: the fastest the burner offers" + Now(std::to_string(s.burnerSpeed)) +
-        "\n  --eject|--no-eject  open the tray when the burn is done" + Now(YesNo(s.eject, "eject", "no-eject")) +
-        "\n  --erase             agree to erase a rewritable disc that holds data (never done without it)\n";
-    const std::string common = "  --json              JSON lines instead of text (see docs/cli-json.md)\n"
-                               "  --settings FILE     another settings file (it must exist)\n";
+    const std::string burnerLine =
+        "  --burner N          burner number as `vidorra-cli drives` lists it (from 0)" + Now(std::to_string(s.burnerIndex)) + "\n";
+    const std::string discLines = burnerLine + "  --speed N|max       write speed factor; max: the fastest the burner offers" +
+                                  Now(std::to_string(s.burnerSpeed)) + "\n  --eject|--no-eject  open the tray when the burn is done" +
+                                  Now(YesNo(s.eject, "eject", "no-eject")) +
+                                  "\n  --erase             agree to erase a rewritable disc that holds data (never done without it)\n";
+    const std::string common =
+        "  --json              JSON lines instead of text (see docs/cli-json.md)\n"
+        "  --settings FILE     another settings file (it must exist)\n";
     std::string text;
     if (command == "compile") {
-        text = "Usage: vidorra-cli compile [options] FILE...\n"
-               "Encodes the FILEs, in this order, into one DVD-Video folder, then burns it (or writes\n"
-               "an image with --iso). A plan comes first: the files, the formats, the size on the disc.\n\n"
-               "  --tv auto|pal|ntsc         TV standard (auto: the first video decides)" +
-               Now(TvText(s.videoFormat)) + "\n  --format auto|4:3|16:9     screen format (auto: the first video decides)" +
-               Now(FormatText(s.screenFormat)) + "\n  --quality high|standard|low  scaler quality" + Now(QualityText(s.quality)) +
-               "\n  --folder DIR        the folder that receives VIDEO_TS (default: a folder named after\n"
-               "                      the first video in " +
-               platform::Narrow(s.workingFolder) +
-               ")\n  --replace           delete an existing working folder (or image file) first\n"
-               "  --burn|--no-burn    burn after compiling, or compile only" +
-               Now(YesNo(s.burnEnabled, "burn", "no-burn")) + "\n" + discLines +
-               "  --label TEXT        disc label, at most 32 bytes (default: the first video's name)\n"
-               "  --remove|--keep     delete the working folder after a successful burn or image" +
-               Now(YesNo(s.removeFiles, "remove", "keep")) +
-               "\n  --iso FILE          write the disc image to FILE instead of burning (no drive needed)\n"
-               "  --dry-run           print the plan and stop with the status the run would have\n" +
-               common;
+        text =
+            "Usage: vidorra-cli compile [options] FILE...\n"
+            "Encodes the FILEs, in this order, into one DVD-Video folder, then burns it (or writes\n"
+            "an image with --iso). A plan comes first: the files, the formats, the size on the disc.\n\n"
+            "  --tv auto|pal|ntsc         TV standard (auto: the first video decides)" +
+            Now(TvText(s.videoFormat)) + "\n  --format auto|4:3|16:9     screen format (auto: the first video decides)" +
+            Now(FormatText(s.screenFormat)) + "\n  --quality high|standard|low  scaler quality" + Now(QualityText(s.quality)) +
+            "\n  --folder DIR        the folder that receives VIDEO_TS (default: a folder named after\n"
+            "                      the first video in " +
+            platform::Narrow(s.workingFolder) +
+            ")\n  --replace           delete an existing working folder (or image file) first\n"
+            "  --burn|--no-burn    burn after compiling, or compile only" +
+            Now(YesNo(s.burnEnabled, "burn", "no-burn")) + "\n" + discLines +
+            "  --label TEXT        disc label, at most 32 bytes (default: the first video's name)\n"
+            "  --remove|--keep     delete the working folder after a successful burn or image" +
+            Now(YesNo(s.removeFiles, "remove", "keep")) +
+            "\n  --iso FILE          write the disc image to FILE instead of burning (no drive needed)\n"
+            "  --dry-run           print the plan and stop with the status the run would have\n" +
+            common;
     } else if (command == "burn") {
-        text = "Usage: vidorra-cli burn [options] FOLDER\n"
-               "Burns a DVD-Video folder made earlier (it holds VIDEO_TS), or writes its image with --iso.\n\n" +
-               discLines +
-               "  --label TEXT        disc label, at most 32 bytes (default: the folder's name)\n"
-               "  --remove|--keep     delete the folder after a successful burn [now: keep]\n"
-               "  --iso FILE          write the disc image to FILE instead of burning\n"
-               "  --replace           replace an existing image file\n"
-               "  --dry-run           print the plan and stop with the status the run would have\n" +
-               common;
+        text =
+            "Usage: vidorra-cli burn [options] FOLDER\n"
+            "Burns a DVD-Video folder made earlier (it holds VIDEO_TS), or writes its image with --iso.\n\n" +
+            discLines +
+            "  --label TEXT        disc label, at most 32 bytes (default: the folder's name)\n"
+            "  --remove|--keep     delete the folder after a successful burn [now: keep]\n"
+            "  --iso FILE          write the disc image to FILE instead of burning\n"
+            "  --replace           replace an existing image file\n"
+            "  --dry-run           print the plan and stop with the status the run would have\n" +
+            common;
     } else if (command == "blank") {
         text = "Usage: vidorra-cli blank [options]\nFast-blanks the rewritable disc in a burner (never a DVD+RW, which needs none).\n\n" +
                burnerLine + "  --erase             do it without asking\n" + common;
     } else if (command == "info") {
-        text = "Usage: vidorra-cli info [options] FILE...\nWhat Vidorra reads from each file: duration, picture, frame rate.\n\n"
-               "  --json              one JSON document\n  --settings FILE     another settings file\n";
+        text =
+            "Usage: vidorra-cli info [options] FILE...\nWhat Vidorra reads from each file: duration, picture, frame rate.\n\n"
+            "  --json              one JSON document\n  --settings FILE     another settings file\n";
     } else {
-        text = "Usage: vidorra-cli drives [options]\nThe burners, the speeds they offer and the disc in each.\n\n"
-               "  --json              one JSON document\n  --settings FILE     another settings file\n";
+        text =
+            "Usage: vidorra-cli drives [options]\nThe burners, the speeds they offer and the disc in each.\n\n"
+            "  --json              one JSON document\n  --settings FILE     another settings file\n";
     }
     return text + "\n" + Source(d) + "\n" + kExitStatus;
 }

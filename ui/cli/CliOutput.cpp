@@ -91,10 +91,10 @@ public:
                              {"aspect", f.aspect},
                              {"frameRate", {f.rateNum, f.rateDen}},
                              {"bytes", f.bytes}});
-        JsonValue plan = {{"type", "plan"},        {"command", p.command},         {"files", files},
-                     {"folder", Utf8(p.folder)}, {"discBytes", p.discBytes},   {"capacityBytes", p.capacityBytes},
-                     {"target", p.target},    {"label", Utf8(p.label)},     {"removeFolder", p.removeFolder},
-                     {"eject", p.eject}};
+        JsonValue plan = {{"type", "plan"},           {"command", p.command},     {"files", files},
+                          {"folder", Utf8(p.folder)}, {"discBytes", p.discBytes}, {"capacityBytes", p.capacityBytes},
+                          {"target", p.target},       {"label", Utf8(p.label)},   {"removeFolder", p.removeFolder},
+                          {"eject", p.eject}};
         if (p.command == "compile") {
             plan["tv"] = p.tv;
             plan["tvAutomatic"] = p.tvAutomatic;
@@ -133,8 +133,8 @@ public:
     void Warning(const std::string& text) override { Message("warning", text); }
     void ToolLine(const std::string& text) override { Message("tool", text); }
     void Summary(const CliSummary& s) override {
-        JsonValue result = {{"type", "result"},       {"status", s.status}, {"ok", s.status == 0},
-                       {"seconds", s.seconds},   {"discBytes", s.discBytes}, {"warnings", s.warnings}};
+        JsonValue result = {{"type", "result"},     {"status", s.status},       {"ok", s.status == 0},
+                            {"seconds", s.seconds}, {"discBytes", s.discBytes}, {"warnings", s.warnings}};
         if (s.videoSeconds > 0 && s.seconds > 0) result["speed"] = s.videoSeconds / s.seconds;
         if (!s.folder.empty()) result["folder"] = Utf8(s.folder);
         if (!s.image.empty()) result["image"] = Utf8(s.image);

@@ -10,9 +10,9 @@
 // How a job ended, for the summary.
 struct CliSummary {
     int status = 0;
-    double seconds = 0;        // the whole run
-    double videoSeconds = 0;   // of video encoded (a compilation)
-    uint64_t discBytes = 0;    // what went onto the disc or into the image
+    double seconds = 0;       // the whole run
+    double videoSeconds = 0;  // of video encoded (a compilation)
+    uint64_t discBytes = 0;   // what went onto the disc or into the image
     std::wstring folder, image;
     std::vector<std::string> warnings;
 };

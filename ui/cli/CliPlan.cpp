@@ -67,8 +67,8 @@ CliPlan CompilePlan(Vidorra& vidorra, const CliOptions& options, const std::wstr
     for (int i = 0; i < vidorra.MovieCount(); ++i) {
         const SVDVDAuthorMovie& movie = vidorra.GetMovie(i);
         movies.push_back(movie);
-        plan.files.push_back({vidorra.GetMovieFileName(i), movie.duration, movie.width, movie.height, movie.aspectRatio,
-                              movie.frameRateNum, movie.frameRateDen, FileBytes(vidorra.GetMovieFileName(i))});
+        plan.files.push_back({vidorra.GetMovieFileName(i), movie.duration, movie.width, movie.height, movie.aspectRatio, movie.frameRateNum,
+                              movie.frameRateDen, FileBytes(vidorra.GetMovieFileName(i))});
     }
     const VidorraSetting& s = vidorra.settings;
     const uint8_t tv = encoding::ResolveVideoFormat(s.videoFormat, movies);
@@ -107,8 +107,8 @@ std::string PlanText(const CliPlan& plan) {
     }
     char share[64];
     std::snprintf(share, sizeof share, " (%.1f %%)", plan.capacityBytes ? 100.0 * plan.discBytes / plan.capacityBytes : 0.0);
-    text += Row("Disc size", (plan.command == "compile" ? "up to about " : "") + SizeText(plan.discBytes) + " of " + SizeText(plan.capacityBytes) +
-                                 share + (plan.discBytes > plan.capacityBytes ? "  TOO BIG" : ""));
+    text += Row("Disc size", (plan.command == "compile" ? "up to about " : "") + SizeText(plan.discBytes) + " of " +
+                                 SizeText(plan.capacityBytes) + share + (plan.discBytes > plan.capacityBytes ? "  TOO BIG" : ""));
     if (plan.target == "disc") text += Row("Burner", plan.burner + (plan.disc.empty() ? "" : ", " + plan.disc));
     if (plan.target == "image") text += Row("Image", platform::Narrow(plan.iso));
     if (plan.target != "folder") text += Row("Label", platform::Narrow(plan.label));

@@ -22,11 +22,11 @@ struct CliPlan {
     std::wstring folder;  // the working folder, or the folder to burn
     std::string tv, format;
     bool tvAutomatic = false, formatAutomatic = false;
-    int64_t videoRate = 0;      // bits a second; a compilation only
-    uint64_t discBytes = 0;     // estimated for a compilation, measured for a folder
-    uint64_t capacityBytes = 0; // of the disc in the burner, or of a single-layer DVD
-    std::string target;         // "disc", "image" or "folder"
-    std::string burner, disc;   // when burning
+    int64_t videoRate = 0;       // bits a second; a compilation only
+    uint64_t discBytes = 0;      // estimated for a compilation, measured for a folder
+    uint64_t capacityBytes = 0;  // of the disc in the burner, or of a single-layer DVD
+    std::string target;          // "disc", "image" or "folder"
+    std::string burner, disc;    // when burning
     std::wstring iso;
     std::wstring label;
     bool removeFolder = false;

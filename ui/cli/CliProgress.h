@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-
 // Where a long job stands: the fraction done, the time it has taken, the time it still
 // needs once the estimate has settled, and the item being worked on ("2/4 holiday.mp4").
 struct ProgressPoint {

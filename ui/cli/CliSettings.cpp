@@ -33,7 +33,8 @@ bool LoadCliSettings(const CliOptions& options, CliDefaults& defaults, std::vect
     const platform::FileReadResult read = defaults.settings.Load(defaults.settingsPath);
     // Only a regular file is read: a FIFO or a device would block or never end.
     if (read == platform::FileReadResult::notRegular) warnings.push_back(path + " is not a regular file; the default settings are used.");
-    if (read == platform::FileReadResult::tooLarge) warnings.push_back(path + " is too large for a settings file; the default settings are used.");
+    if (read == platform::FileReadResult::tooLarge)
+        warnings.push_back(path + " is too large for a settings file; the default settings are used.");
     if (read == platform::FileReadResult::unreadable) warnings.push_back(path + " cannot be read; the default settings are used.");
     CheckChoice(defaults.settings.videoFormat, "videoFormat", "automatic", path, warnings);
     CheckChoice(defaults.settings.screenFormat, "screenFormat", "automatic", path, warnings);

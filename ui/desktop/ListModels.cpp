@@ -69,8 +69,8 @@ int MovieListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant MovieListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const ListRow row = index.internalId() == kTopLevel ? ListRow{index.row(), -1}
-                                                        : ListRow{static_cast<int>(index.internalId() - 1), index.row()};
+    const ListRow row =
+        index.internalId() == kTopLevel ? ListRow{index.row(), -1} : ListRow{static_cast<int>(index.internalId() - 1), index.row()};
     if (role == Qt::DisplayRole) return Shown(logic.RowText(row));
     if (role == Qt::DecorationRole) {
         const int image = logic.RowImage(row);

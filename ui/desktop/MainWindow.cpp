@@ -247,8 +247,8 @@ int MainWindow::MessageBox(const std::wstring& text, const std::wstring& caption
     const QMessageBox::Icon shown = icon == Icon::error      ? QMessageBox::Critical
                                     : icon == Icon::question ? QMessageBox::Question
                                                              : QMessageBox::Warning;
-    QMessageBox box(shown, Shown(caption), Shown(text),
-                    buttons == Buttons::ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel, this);
+    QMessageBox box(shown, Shown(caption), Shown(text), buttons == Buttons::ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel,
+                    this);
     box.setObjectName(QStringLiteral("MessageBox"));
     // A window of its own does not take the main window's font.
     box.setFont(font());
@@ -257,9 +257,9 @@ int MainWindow::MessageBox(const std::wstring& text, const std::wstring& caption
 
 std::vector<std::wstring> MainWindow::ChooseVideoFiles() {
     QString selected;
-    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Open"), lastVideoFolder,
-                                                            QtNameFilters().join(QStringLiteral(";;")), &selected,
-                                                            QFileDialog::HideNameFilterDetails);
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, QStringLiteral("Open"), lastVideoFolder, QtNameFilters().join(QStringLiteral(";;")), &selected,
+                                      QFileDialog::HideNameFilterDetails);
     std::vector<std::wstring> paths;
     for (const QString& file : files) paths.push_back(PathOf(file));
     if (!files.isEmpty()) lastVideoFolder = QFileInfo(files.front()).absolutePath();

@@ -12,7 +12,8 @@ public:
     explicit PostedMessage(WindowMessage posted) : QEvent(static_cast<QEvent::Type>(posted.kind)), message(std::move(posted)) {}
 
     static bool IsPostedMessage(const QEvent* event) {
-        return event->type() >= static_cast<QEvent::Type>(wm::encodeProgress) && event->type() <= static_cast<QEvent::Type>(wm::driveRemoved);
+        return event->type() >= static_cast<QEvent::Type>(wm::encodeProgress) &&
+               event->type() <= static_cast<QEvent::Type>(wm::driveRemoved);
     }
 
     WindowMessage message;

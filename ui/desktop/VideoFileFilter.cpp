@@ -2,7 +2,8 @@
 
 const VideoFilter kVideoFilters[17] = {
     {"All supported files",
-     "*.avi;*.avs;*.divx;*.flv;*.mpg;*.mpeg;*.m2v;*.mpv;*.mjpg;*.vob;*.ts;*.mp4;*.m4v;*.mkv;*.nut;*.nsv;*.mov;*.hdmov;*.qt;*.rm;*.rmvb;*.ogm;*.wmv;"
+     "*.avi;*.avs;*.divx;*.flv;*.mpg;*.mpeg;*.m2v;*.mpv;*.mjpg;*.vob;*.ts;*.mp4;*.m4v;*.mkv;*.nut;*.nsv;*.mov;*.hdmov;*.qt;*.rm;*.rmvb;*."
+     "ogm;*.wmv;"
      "*.asf;*.3gp;*.2gp"},
     {"AVI files (*.avi)", "*.avi"},
     {"Avisynth files", "*.avs"},

@@ -51,8 +51,7 @@ int Run(int argc, char** argv) {
         auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
         QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
             char byte;
-            while (::read(signalPipe[0], &byte, 1) > 0) {
-            }
+            while (::read(signalPipe[0], &byte, 1) > 0) {}
             window.close();
         });
         struct sigaction action {};

@@ -99,9 +99,25 @@ public:
 
 // Every strip in its three states, side by side, with its name.
 QPixmap StripSheet(qreal ratio) {
-    const QStringList strips = {"tab_video", "tab_output", "tab_burn", "tab_burn_only", "drop", "drop_burn_only", "help",
-                                "logo_button", "add", "delete", "up", "down", "eject", "convert", "caption_icon",
-                                "caption_close", "caption_maximise", "caption_restore", "caption_minimise"};
+    const QStringList strips = {"tab_video",
+                                "tab_output",
+                                "tab_burn",
+                                "tab_burn_only",
+                                "drop",
+                                "drop_burn_only",
+                                "help",
+                                "logo_button",
+                                "add",
+                                "delete",
+                                "up",
+                                "down",
+                                "eject",
+                                "convert",
+                                "caption_icon",
+                                "caption_close",
+                                "caption_maximise",
+                                "caption_restore",
+                                "caption_minimise"};
     const int rowGap = 10, nameWidth = 120, columnGap = 14;
     int width = 0, height = rowGap;
     for (const QString& name : strips) {
@@ -124,7 +140,8 @@ QPixmap StripSheet(qreal ratio) {
         const int line = std::max(image, 16);
         painter.drawText(QRect(10, top, nameWidth - 10, line), Qt::AlignVCenter | Qt::AlignLeft, name);
         for (int state = 0; state < 3; ++state) {
-            const QRectF target(nameWidth + state * (size.width() + columnGap), top + (std::max(image, 16) - image) / 2, size.width(), image);
+            const QRectF target(nameWidth + state * (size.width() + columnGap), top + (std::max(image, 16) - image) / 2, size.width(),
+                                image);
             painter.drawPixmap(target, strip, QRectF(0, state * image * ratio, size.width() * ratio, image * ratio));
         }
         top += std::max(image, 16) + rowGap;

@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/SystemVersion.h"
 #include "settings/VidorraSetting.h"
 #include "ui/DesktopAddressOpener.h"
 #include "ui/MakerAddresses.h"
 #include "ui/TFrmAbout.h"
 #include "ui/TFrmNewVersionReminder.h"
 #include "ui/TFrmProperties.h"
-#include "platform/SystemVersion.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         properties.SetChrome(chrome);
         for (int page = 0; page < 3; ++page) {
             const QString name = QString("properties_%1_chrome_%2").arg(pages[page], chrome ? "on" : "off");
-            shots.Take(properties, [&] { return properties.Execute(page); }, name);
+            shots.Take(
+                properties, [&] { return properties.Execute(page); }, name);
         }
     }
 
@@ -75,12 +76,15 @@ int main(int argc, char** argv) {
         about.ApplySettings(settings);
         reminder.ApplySettings(settings);
         const QString suffix = chrome ? "_chrome_on" : "_chrome_off";
-        shots.Take(about, [&] { return about.Execute(); }, "about" + suffix);
-        shots.Take(reminder, [&] { return reminder.Execute(); }, "new_version" + suffix);
+        shots.Take(
+            about, [&] { return about.Execute(); }, "about" + suffix);
+        shots.Take(
+            reminder, [&] { return reminder.Execute(); }, "new_version" + suffix);
     }
     // The message as a build with a web site shows it: the longest it gets.
     TFrmNewVersionReminder named(nullptr, settings, "www.example.com");
     named.ApplySettings(settings);
-    shots.Take(named, [&] { return named.Execute(); }, "new_version_with_address");
+    shots.Take(
+        named, [&] { return named.Execute(); }, "new_version_with_address");
     return shots.ok ? 0 : 1;
 }

@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
     setenv("VIDORRA_VIRTUAL_DRIVES", (temp + "/drives").c_str(), 1);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QDir().mkpath(QString::fromStdString(temp + "/drives"));
-    Write(temp + "/drives/burner.ini", "address=9,0,0\nproduct=Virtual DVD-R\nmedia=DVD-R\nstatus=empty\nsectors=2298496\nspeeds=4,8,16\nimage=" +
-                                           temp + "/disc.iso\n");
+    Write(temp + "/drives/burner.ini",
+          "address=9,0,0\nproduct=Virtual DVD-R\nmedia=DVD-R\nstatus=empty\nsectors=2298496\nspeeds=4,8,16\nimage=" + temp + "/disc.iso\n");
     const struct {
         const char* name;
         const char* size;
@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
     std::vector<std::wstring> paths;
     for (const auto& clip : clips) {
         const std::string path = temp + "/" + clip.name;
-        if (!Run("ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=" + std::string(clip.size) + ":rate=25:duration=" +
-                 std::to_string(clip.seconds) + " -f lavfi -i sine=frequency=440:duration=" + std::to_string(clip.seconds) +
-                 " -pix_fmt yuv420p '" + path + "'"))
+        if (!Run("ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=" + std::string(clip.size) +
+                 ":rate=25:duration=" + std::to_string(clip.seconds) +
+                 " -f lavfi -i sine=frequency=440:duration=" + std::to_string(clip.seconds) + " -pix_fmt yuv420p '" + path + "'"))
             return 1;
         paths.push_back(platform::Widen(path));
     }
@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
     window.cb_burnEnabled->click();
     logic.GoToPage(3);
     logic.ConvertClicked();
-    const bool encoding = Shots::Until([&] { return window.pb_encode->value() * 4 >= window.pb_encode->maximum() && logic.messageLines.size() >= 8; }, 60000);
+    const bool encoding =
+        Shots::Until([&] { return window.pb_encode->value() * 4 >= window.pb_encode->maximum() && logic.messageLines.size() >= 8; }, 60000);
     if (!encoding) std::printf("(the encode did not get far: the picture shows where it was)\n");
     shots.Take(window, "main_page4_encoding");
     logic.NextClicked();  // Cancel
@@ -163,17 +164,21 @@ int main(int argc, char** argv) {
     logic.ApplySettings(vidorra.settings);
 
     window.vst_movie->setCurrentIndex(window.vst_movie->model()->index(0, 0));
-    shots.TakeModal("file_info", [&] { logic.FileInfoChosen(); }, 1);
+    shots.TakeModal(
+        "file_info", [&] { logic.FileInfoChosen(); }, 1);
     Write(temp + "/notes.txt", "not a video\n");
-    shots.TakeModal("message_error", [&] { logic.FilesDropped({platform::Widen(temp + "/notes.txt")}); }, QMessageBox::Ok);
+    shots.TakeModal(
+        "message_error", [&] { logic.FilesDropped({platform::Widen(temp + "/notes.txt")}); }, QMessageBox::Ok);
     QDir().mkpath(QString::fromStdWString(vidorra.CompilationFolder()) + "/VIDEO_TS");
     logic.GoToPage(3);
-    shots.TakeModal("message_question", [&] { logic.ConvertClicked(); }, QMessageBox::Cancel);
-    Write(temp + "/drives/burner.ini", "address=9,0,0\nproduct=Virtual DVD-R\nmedia=DVD-R\nstatus=empty\nsectors=1\nspeeds=4\nimage=" + temp +
-                                           "/disc.iso\n");
+    shots.TakeModal(
+        "message_question", [&] { logic.ConvertClicked(); }, QMessageBox::Cancel);
+    Write(temp + "/drives/burner.ini",
+          "address=9,0,0\nproduct=Virtual DVD-R\nmedia=DVD-R\nstatus=empty\nsectors=1\nspeeds=4\nimage=" + temp + "/disc.iso\n");
     Write(platform::Narrow(vidorra.CompilationFolder()) + "/VIDEO_TS/VTS_01_1.VOB", std::string(8192, 'v'));
     vidorra.SetWorkingFolder(vidorra.CompilationFolder());
-    shots.TakeModal("message_warning", [&] { logic.CheckFits(); }, QMessageBox::Ok);
+    shots.TakeModal(
+        "message_warning", [&] { logic.CheckFits(); }, QMessageBox::Ok);
 
     window.close();
     QDir(QString::fromStdString(temp)).removeRecursively();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/TextCodec.h"
 #include "burning/TrackProgress.h"
+#include "platform/TextCodec.h"
 
 std::wstring RemainingTimeText(double seconds) {
     const int hours = static_cast<int>(seconds * (1.0 / 3600));

@@ -10,9 +10,10 @@
 namespace {
 
 const char* const kPanels[] = {"p_video", "p_output", "p_burn", "p_convert", "p_working", "p_end"};
-const char* const kTabControls[] = {"bt_video", "lb_file", "btp_file", "bt_output", "lb_video", "btp_video", "bt_burn", "lb_burn", "btp_burn"};
-const char* const kBurnControls[] = {"lb_target", "cb_burnerList", "bt_eject", "lb_eject", "cb_removeAfterBurn", "cb_ejectAfterBurn",
-                                     "lb_diskLabel", "ed_diskLabel"};
+const char* const kTabControls[] = {"bt_video",  "lb_file", "btp_file", "bt_output", "lb_video",
+                                    "btp_video", "bt_burn", "lb_burn",  "btp_burn"};
+const char* const kBurnControls[] = {"lb_target",          "cb_burnerList",     "bt_eject",     "lb_eject",
+                                     "cb_removeAfterBurn", "cb_ejectAfterBurn", "lb_diskLabel", "ed_diskLabel"};
 
 }  // namespace
 
@@ -112,9 +113,9 @@ bool TfrmMain::BeginCompilation() {
     if (vidorra.IsEmpty()) return false;
     vidorra.SetWorkingFolder(vidorra.CompilationFolder());
     if (PathExists(vidorra.GetWorkingFolder())) {
-        const int answer = view.MessageBox(
-            L"The working folder seems to already contain a video DVD. If you continue the working folder will be deleted.",
-            L"Delete working folder.", MainView::Buttons::okCancel, MainView::Icon::question);
+        const int answer =
+            view.MessageBox(L"The working folder seems to already contain a video DVD. If you continue the working folder will be deleted.",
+                            L"Delete working folder.", MainView::Buttons::okCancel, MainView::Icon::question);
         if (answer != modal::ok) return false;
         const FolderRemoval removal = vidorra.RemoveWorkingFolder();
         if (!removal.removed) {

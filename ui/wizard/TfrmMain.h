@@ -15,8 +15,8 @@ struct WizardSetup {
     std::wstring toolFolder;    // where the tools are: the program's own folder
     std::wstring settingsPath;  // the settings file
     int systemMajorVersion = 0;
-    std::string homePage;       // the logo and a "yes" to the reminder open it; empty: nothing
-    std::string helpAddress;    // the help page on the web; empty: the help file beside the program
+    std::string homePage;     // the logo and a "yes" to the reminder open it; empty: nothing
+    std::string helpAddress;  // the help page on the web; empty: the help file beside the program
     // The newest version the maker announces (0.0.0.0 when unknown).
     std::function<SVVersion()> publishedVersion;
     // The window's queue of the engines' messages.
