@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-bool MakeClip(const std::string& path, const ClipSpec& s) {
-    std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=" + std::to_string(s.width) + "x" +
-                          std::to_string(s.height) + ":rate=" + s.rate + ":duration=" + std::to_string(s.seconds);
-    if (s.audio) command += " -f lavfi -i sine=frequency=440:duration=" + std::to_string(s.seconds);
-    command += " -vf setsar=" + s.sar + " -pix_fmt yuv420p '" + path + "' 2>&1";
+bool MakeClip(const std::string& path, const ClipSpec& spec) {
+    std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=" + std::to_string(spec.width) + "x" +
+                          std::to_string(spec.height) + ":rate=" + spec.rate + ":duration=" + std::to_string(spec.seconds);
+    if (spec.audio) command += " -f lavfi -i sine=frequency=440:duration=" + std::to_string(spec.seconds);
+    command += " -vf setsar=" + spec.sar + " -pix_fmt yuv420p '" + path + "' 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
