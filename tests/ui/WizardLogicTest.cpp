@@ -786,6 +786,18 @@ TEST_F(WizardTest, StartUpRunsOnceAndChecksTheVersion) {
     EXPECT_EQ(asked, 1);
 }
 
+// "vidorra FILE...": the files given are in the list once the window has started.
+TEST_F(WizardTest, FilesGivenOnTheCommandLineStartTheList) {
+    WizardSetup setup = MakeSetup();
+    setup.initialFiles = {L"/nowhere/b.avi", L"/nowhere/a.avi"};
+    TfrmMain main(view, vidorra, setup);
+    main.FormActivated();
+    ASSERT_EQ(main.RowCount(), 2);
+    EXPECT_EQ(main.RowText({0, -1}), L"b.avi");
+    EXPECT_EQ(main.RowText({1, -1}), L"a.avi");
+    EXPECT_EQ(view.rows, 2);
+}
+
 TEST_F(WizardTest, ClosingDuringAnEncodeCancelsBeforeSaving) {
     AddMovies({30});
     logic.GoToPage(3);

@@ -57,6 +57,7 @@ MainWindow::MainWindow(Vidorra& vidorra, WizardSetup setup, AddressOpener& brows
     : VistaTheme(this), anchors(this), sink(this), logic(*this, vidorra, WithQueue(std::move(setup), &sink)), opener(browser) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("vidorra"));
+    setWindowIcon(QIcon(pictures::Picture(QStringLiteral("app_icon"))));
     setFont(WindowFont());
     setPalette(DarkPalette(palette()));
     setAutoFillBackground(true);

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <exception>
@@ -12,6 +14,7 @@
 #include "platform/ExecutablePath.h"
 #include "platform/Fifo.h"
 #include "platform/SystemVersion.h"
+#include "platform/TextCodec.h"
 #include "ui/DesktopAddressOpener.h"
 #include "ui/MakerAddresses.h"
 #include "ui/desktop/MainWindow.h"
@@ -40,13 +43,25 @@ WizardSetup ProgramSetup() {
     return setup;
 }
 
+// "vidorra FILE...": the videos to start with (the toolkit has taken its own options out).
+std::vector<std::wstring> FilesGiven(const QStringList& arguments) {
+    std::vector<std::wstring> files;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString path = QFileInfo(arguments[i]).absoluteFilePath();
+        files.push_back(platform::Widen(QFile::encodeName(path).toStdString()));
+    }
+    return files;
+}
+
 int Run(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vidorra"));
     // Made now, so that the pipe folders of earlier runs that were killed are cleared away.
     platform::PrivatePipeFolder();
     DesktopAddressOpener opener;
-    MainWindow window(theVidorra, ProgramSetup(), opener);
+    WizardSetup setup = ProgramSetup();
+    setup.initialFiles = FilesGiven(QApplication::arguments());
+    MainWindow window(theVidorra, setup, opener);
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
         QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {

@@ -297,6 +297,7 @@ void TfrmMain::FormActivated() {
     vidorra.OnMovieAdded = [this] { MovieAdded(); };
     WindowPoster::Wire(poster, vidorra);
     VersionCheck();
+    FilesDropped(setup.initialFiles);
     view.Repaint();
 }
 

@@ -21,6 +21,8 @@ struct WizardSetup {
     std::function<SVVersion()> publishedVersion;
     // The window's queue of the engines' messages.
     MessageSink* messages = nullptr;
+    // Videos given on the command line, put in the list once the window has started.
+    std::vector<std::wstring> initialFiles;
 };
 
 // The main window's logic: the six-page wizard, its video list, burn page and working page,
