@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "burning/MediumChecks.h"
 #include "burning/TrackProgress.h"
 #include "platform/ChildProcess.h"
 #include "platform/CommandLine.h"
@@ -23,7 +24,6 @@
 #include "tests/support/Leftovers.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualDrives.h"
-#include "ui/MediumChecks.h"
 #include "ui/cli/CliCommands.h"
 #include "ui/cli/CliOptions.h"
 #include "ui/cli/CliProgress.h"

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "authoring/ProbeProblem.h"
+#include "burning/MediumChecks.h"
 #include "burning/TrackProgress.h"
 #include "platform/ChildProcess.h"
 #include "platform/ExecutablePath.h"
@@ -16,7 +17,6 @@
 #include "process/ChildOutput.h"
 #include "settings/PathHelpers.h"
 #include "ui/LogHeader.h"
-#include "ui/MediumChecks.h"
 #include "ui/cli/CliEvents.h"
 
 namespace cli {

@@ -2,8 +2,8 @@
 // the medium before a job.
 #include <algorithm>
 
+#include "burning/MediumChecks.h"
 #include "settings/PathHelpers.h"
-#include "ui/MediumChecks.h"
 #include "ui/ModalResults.h"
 #include "ui/wizard/SpeedList.h"
 #include "ui/wizard/TfrmMain.h"

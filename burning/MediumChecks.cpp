@@ -1,4 +1,4 @@
-#include "ui/MediumChecks.h"
+#include "burning/MediumChecks.h"
 
 const wchar_t* const kTooBigText =
     L"The compiled movie is too big. Burn is not possible. Try to compile again in lower quality or burn on dual layer DVD";
