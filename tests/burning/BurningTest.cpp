@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "burning/SVCDRecord.h"
+#include "burning/TrackProgress.h"
 #include "platform/CommandLine.h"
 #include "platform/Fifo.h"
 #include "platform/TextCodec.h"
@@ -118,6 +119,31 @@ TEST(ScanParsing, DeviceLinesLettersAndNames) {
     // The first two lines are never device lines.
     DriveTable table(26);
     EXPECT_TRUE(engine.ParseScanOutput({padded, padded}, table).empty());
+}
+
+// The recorder's track lines, as the burn bar reads them.
+TEST(TrackParsing, TrackLines) {
+    const struct {
+        const char* line;
+        bool read;
+        int64_t written, total;
+    } cases[] = {
+        {"[cdr] Track 01: 1200 of 4000 MB written (fifo 100%) [buf 99%]   8.0x.", true, 1200, 4000},
+        {"[cdr] Track 01:    0 of 4000 MB written", true, 0, 4000},
+        {"[cdr] Track 01: 4000 of 4000 MB written", true, 4000, 4000},
+        {"[cdr] Track 01: 1200 MB written", false, 0, 0},  // no "of"
+        {"[cdr] Track 01: 10 of 0 MB written", true, 10, 0},
+        {"[cdr] Track 01: x of y MB", true, 0, 0},
+        {"[cdr] Track 01: 5000 of 4000 MB written", true, 5000, 4000},
+    };
+    for (const auto& c : cases) {
+        int64_t written = 0, total = 0;
+        EXPECT_EQ(ParseTrackProgress(c.line, written, total), c.read) << c.line;
+        if (c.read) {
+            EXPECT_EQ(written, c.written) << c.line;
+            EXPECT_EQ(total, c.total) << c.line;
+        }
+    }
 }
 
 TEST(SpeedParsing, WriteSpeedLines) {

@@ -171,6 +171,13 @@ protected:
         }
     }
     std::string LogText() { return ReadFileBytes(platform::Narrow(vidorra.log.Path())); }
+    // Runs the chain of a compilation with burning up to the stage whose end `kind` reports.
+    void RunChainUpTo(int kind) {
+        if (kind == wm::encodeFinished) return;
+        logic.Poster().EncodeFinished(1, L"");
+        if (kind == wm::burnFinished) logic.Poster().BlankFinished(1, L"");
+        sink.Pump(logic);
+    }
 
     TempFolder temp;
     VirtualDrives drives{temp / "drives"};
@@ -201,19 +208,16 @@ TEST(RowTexts, DetailRows) {
 TEST(ProgressTexts, TimeAndBurnBar) {
     EXPECT_EQ(RemainingTimeText(5400.5), L"Remaining time : 1 hours 30 min 0 seconds");
     EXPECT_EQ(RemainingTimeText(59.9), L"Remaining time : 0 hours 0 min 59 seconds");
+    // What the recorder's track line says (read by the burn job) on the bar of 100.
     const struct {
-        const wchar_t* line;
+        int64_t written, total;
         int position;
     } cases[] = {
-        {L"[cdr] Track 01: 1200 of 4000 MB written (fifo 100%) [buf 99%]   8.0x.", 30},
-        {L"[cdr] Track 01:    0 of 4000 MB written", 0},
-        {L"[cdr] Track 01: 4000 of 4000 MB written", 100},
-        {L"[cdr] Track 01: 1200 MB written", 0},  // no "of"
-        {L"[cdr] Track 01: 10 of 0 MB written", 0},
-        {L"[cdr] Track 01: x of y MB", 0},
-        {L"[cdr] Track 01: 5000 of 4000 MB written", 100},  // never beyond the bar
+        {1200, 4000, 30},  {0, 4000, 0}, {4000, 4000, 100}, {0, 0, 0},  // a line without "of": nothing usable
+        {10, 0, 0},        {0, 0, 0},                                   // "x of y MB"
+        {5000, 4000, 100},                                              // never beyond the bar
     };
-    for (const auto& c : cases) EXPECT_EQ(BurnBarPosition(c.line, 100), c.position) << platform::Narrow(c.line);
+    for (const auto& c : cases) EXPECT_EQ(BurnBarPosition(c.written, c.total, 100), c.position) << c.written << " of " << c.total;
 }
 
 TEST(SpeedList, ItemsAndTheStoredSpeed) {
@@ -541,9 +545,10 @@ TEST_F(WizardTest, FailuresStopTheChainAndSayWhy) {
     vidorra.settings.burnEnabled = true;
     vidorra.settings.eject = false;
     for (const auto& c : cases) {
-        vidorra.calls.clear();
         logic.GoToPage(3);
         logic.GoToPage(4);
+        RunChainUpTo(c.kind);
+        vidorra.calls.clear();
         logic.HandleMessage({c.kind, 0, c.reason});
         EXPECT_EQ(view.text["lb_action"], c.status);
         EXPECT_TRUE(vidorra.calls.empty()) << "nothing more is started";
@@ -752,6 +757,38 @@ TEST_F(WizardDrivesTest, AFolderExactlyAsLargeAsTheDiscFits) {
     ASSERT_EQ(view.boxes.size(), 1u);
     EXPECT_EQ(view.boxes[0].caption, L"Movie to big to burn.");
     EXPECT_EQ(view.boxes[0].icon, MainView::Icon::warning);
+}
+
+// Burning a folder made earlier onto a rewritable disc with data: the erase the user agreed
+// to happens before the write, and the burn ends with its closing line even with burning
+// switched off in the settings.
+TEST_F(WizardDrivesTest, BurningAnExistingCompilationErasesTheDiscFirst) {
+    Drive("a", "DVD-RW", "complete", 2297888);
+    Start();
+    const std::string folder = temp / "made earlier";
+    fs::create_directories(folder + "/VIDEO_TS");
+    WriteFileBytes(folder + "/VIDEO_TS/VIDEO_TS.IFO", "ifo");
+    vidorra.settings.burnEnabled = false;
+    vidorra.settings.eject = true;
+    view.folderToChoose = platform::Widen(folder);
+    logic.BurnExistingChosen();
+    logic.GoToPage(3);
+    logic.ConvertClicked();
+    EXPECT_EQ(logic.currentPage, 4);
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].caption, L"Erase DVD disk.");
+    EXPECT_EQ(vidorra.calls, std::vector<std::string>{"prepare"});
+    EXPECT_EQ(view.text["lb_action"], L"Formating...");
+    logic.Poster().BlankLine(L"Blanking time:   0.001s");
+    logic.Poster().BlankFinished(1, L"");
+    sink.Pump(logic);
+    EXPECT_EQ(vidorra.calls, (std::vector<std::string>{"prepare", "burn"}));
+    EXPECT_EQ(logic.JobStage(), TfrmMain::Stage::burning);
+    logic.Poster().BurnFinished(1, L"");
+    sink.Pump(logic);
+    EXPECT_EQ(logic.messageLines, (std::vector<std::wstring>{L"Blanking time:   0.001s", L"Birn finished"}));
+    EXPECT_EQ(view.text["lb_action"], L"Operations terminated. Click Next to continue.");
+    EXPECT_EQ(drives.Status("a"), "complete") << "the recorded engine erased nothing; the check did not either";
 }
 
 TEST_F(WizardTest, StartUpRunsOnceAndChecksTheVersion) {

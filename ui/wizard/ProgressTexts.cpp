@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "burning/TrackProgress.h"
-#include "platform/TextCodec.h"
-
 std::wstring RemainingTimeText(double seconds) {
     const int hours = static_cast<int>(seconds * (1.0 / 3600));
     const int minutes = static_cast<int>((seconds - hours * 3600.0) * (1.0 / 60));
@@ -13,10 +10,9 @@ std::wstring RemainingTimeText(double seconds) {
            L" seconds";
 }
 
-int BurnBarPosition(const std::wstring& line, int maximum) {
-    int64_t written = 0, total = 0;
-    if (!ParseTrackProgress(platform::Narrow(line), written, total) || total <= 0) return 0;
-    const double position = static_cast<double>(maximum) * static_cast<double>(written) / static_cast<double>(total);
+int BurnBarPosition(int64_t writtenMegabytes, int64_t totalMegabytes, int maximum) {
+    if (totalMegabytes <= 0) return 0;
+    const double position = static_cast<double>(maximum) * static_cast<double>(writtenMegabytes) / static_cast<double>(totalMegabytes);
     return std::clamp(static_cast<int>(std::clamp(position, 0.0, static_cast<double>(maximum))), 0, maximum);
 }
 

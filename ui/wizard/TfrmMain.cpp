@@ -144,8 +144,8 @@ bool TfrmMain::BeginBurn() {
     if (!CheckMedia()) return false;
     if (!CheckFits()) return false;
     StartJobControls();
-    stage = Stage::burning;
-    vidorra.StartBurn();
+    // Erases the disc first when the user agreed to it in the check.
+    burnJob.Write();
     return true;
 }
 

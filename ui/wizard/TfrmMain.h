@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BurnJob.h"
 #include "app/SVTimeEstimer.h"
 #include "app/Vidorra.h"
 #include "process/SVNotifier.h"
@@ -27,8 +28,9 @@ struct WizardSetup {
 
 // The main window's logic: the six-page wizard, its video list, burn page and working page,
 // the engines' messages, start-up and shut-down. It works on the application object it is
-// given and drives its window only through MainView, so tests can run it with a fake.
-class TfrmMain {
+// given and drives its window only through MainView, so tests can run it with a fake. It
+// runs its burns as a BurnJob, answering the job's questions with its message boxes.
+class TfrmMain : private BurnJobHandler {
 public:
     enum Page { pageVideos = 0, pageOutput = 1, pageBurn = 2, pageConvert = 3, pageWorking = 4, pageEnd = 5 };
     enum EndChoice { endClose, endNew, endBurn };
@@ -36,7 +38,7 @@ public:
     enum class Stage { idle, encoding, blanking, burning };
 
     TfrmMain(MainView& view, Vidorra& vidorra, WizardSetup setup);
-    ~TfrmMain();
+    ~TfrmMain() override;
 
     // Page flow.
     void GoToPage(int page);
@@ -133,14 +135,12 @@ private:
     void AppendLine(const std::wstring& line);
     void StartJobControls();
     void WriteHeader(bool burn);
-    bool InsertDiscLoop();
-    // Whether the settings name a burner; says so when they do not.
-    bool BurnerSelected();
     void ShowError(const std::wstring& text, const std::wstring& caption);
     void EndPageNext();
     void RemoveAfterJob();
     void EmptyVideoList();
     void JobFailed(const std::wstring& what, const std::wstring& reason);
+    void JobSucceeded();
     void JobOver();
     void VersionCheck();
 
@@ -149,15 +149,28 @@ private:
     void OnEncodeFinished(bool ok, const std::wstring& text);
     void OnEncodeCancelled();
     void OnBlankLine(const std::wstring& line);
-    void OnBlankFinished(bool ok, const std::wstring& text);
     void OnBurnLine(const std::wstring& line);
-    void OnBurnFinished(bool ok, const std::wstring& text);
+    // The window's own end of a compilation without burning.
+    void OnCompilationOnlyFinished(bool ok, const std::wstring& text);
     void OnDriveChanged(char letter);
+
+    // The burn job's questions and reports.
+    void NoBurner() override;
+    void Refuse(MediumVerdict verdict, const SVMedia& media) override;
+    bool AgreeToErase(const SVMedia& media) override;
+    bool OtherDiscInserted(const SVMedia& media) override;
+    void TooBig(uint64_t folderBytes, const SVMedia& media) override;
+    void StageStarted(BurnStage burnStage) override;
+    void Line(BurnStage burnStage, const std::wstring& line) override;
+    void Progress(int64_t writtenMegabytes, int64_t totalMegabytes) override;
+    void Failed(BurnStage burnStage, const std::wstring& reason) override;
+    void Finished() override;
 
     MainView& view;
     Vidorra& vidorra;
     WizardSetup setup;
     std::shared_ptr<WindowPoster> poster;
+    BurnJob burnJob{vidorra, *this};
     std::wstring nextCaption = L"Next >";
     EndChoice endChoice = endClose;
     Stage stage = Stage::idle;

@@ -1,5 +1,5 @@
-// The burn page of the main window: burners, speeds, the eject button, and the checks of
-// the medium before a job.
+// The burn page of the main window: burners, speeds, the eject button, and its answers to
+// the burn job's checks of the medium.
 #include <algorithm>
 
 #include "burning/MediumChecks.h"
@@ -7,12 +7,6 @@
 #include "ui/ModalResults.h"
 #include "ui/wizard/SpeedList.h"
 #include "ui/wizard/TfrmMain.h"
-
-namespace {
-
-bool IsDvd(const SVMedia& media) { return media.mediaType.find("DVD") != std::string::npos; }
-
-}  // namespace
 
 void TfrmMain::FillBurners() {
     const std::vector<SVBurner>& burners = vidorra.Burners();
@@ -54,66 +48,33 @@ void TfrmMain::FillSpeeds() {
     view.SetItemIndex("cb_speeds", items.selected);
 }
 
-bool TfrmMain::BurnerSelected() {
-    if (vidorra.BurnerAt(vidorra.settings.burnerIndex)) return true;
-    ShowError(Vidorra::kNoBurnerText, kNoBurnerCaption);
-    return false;
-}
-
 void TfrmMain::ShowError(const std::wstring& text, const std::wstring& caption) {
     view.MessageBox(text, caption, MainView::Buttons::ok, MainView::Icon::error);
 }
 
 bool TfrmMain::CheckMedia() {
     if (!vidorra.settings.burnEnabled && !burnOnly) return false;
-    if (!BurnerSelected()) return false;
-    const SVMedia media = vidorra.InspectBurner(vidorra.settings.burnerIndex);
-    const MediumVerdict verdict = JudgeMedium(media);
-    switch (verdict) {
-        case MediumVerdict::ready:
-            return true;
-        case MediumVerdict::wrongType:
-            ShowError(MediumMessage(verdict, media), MediumCaption(verdict));
-            return false;
-        case MediumVerdict::askErase:
-            return view.MessageBox(MediumMessage(verdict, media), MediumCaption(verdict), MainView::Buttons::okCancel,
-                                   MainView::Icon::question) == modal::ok;
-        case MediumVerdict::insertDisc:
-            break;
-    }
-    if (media.discPresent == 0) {
-        ShowError(MediumMessage(verdict, media), MediumCaption(verdict));
-        return false;
-    }
-    return InsertDiscLoop();
+    return burnJob.Check();
 }
 
-// A disc with data that cannot be erased: ask for another until the user gives up.
-bool TfrmMain::InsertDiscLoop() {
-    for (;;) {
-        if (view.MessageBox(L"Please insert a DVD disk.", L"Insert DVD disk.", MainView::Buttons::okCancel, MainView::Icon::question) !=
-            modal::ok)
-            return false;
-        const SVMedia media = vidorra.InspectBurner(vidorra.settings.burnerIndex);
-        // An empty drive (the tray still open) is asked about again.
-        if (media.discPresent == 0 && !media.blank) continue;
-        if (!IsDvd(media)) {
-            ShowError(MediumMessage(MediumVerdict::wrongType, media), MediumCaption(MediumVerdict::wrongType));
-            return false;
-        }
-        if (media.blank) return true;
-        if (media.erasable)
-            return view.MessageBox(MediumMessage(MediumVerdict::askErase, media), MediumCaption(MediumVerdict::askErase),
-                                   MainView::Buttons::okCancel, MainView::Icon::question) == modal::ok;
-    }
+bool TfrmMain::CheckFits() { return burnJob.CheckFits(FolderSize(vidorra.GetWorkingFolder())); }
+
+void TfrmMain::NoBurner() { ShowError(Vidorra::kNoBurnerText, kNoBurnerCaption); }
+
+void TfrmMain::Refuse(MediumVerdict verdict, const SVMedia& media) { ShowError(MediumMessage(verdict, media), MediumCaption(verdict)); }
+
+bool TfrmMain::AgreeToErase(const SVMedia& media) {
+    return view.MessageBox(MediumMessage(MediumVerdict::askErase, media), MediumCaption(MediumVerdict::askErase),
+                           MainView::Buttons::okCancel, MainView::Icon::question) == modal::ok;
 }
 
-bool TfrmMain::CheckFits() {
-    if (!BurnerSelected()) return false;
-    const SVMedia media = vidorra.InspectBurner(vidorra.settings.burnerIndex);
-    if (FolderFits(FolderSize(vidorra.GetWorkingFolder()), media)) return true;
+bool TfrmMain::OtherDiscInserted(const SVMedia&) {
+    return view.MessageBox(L"Please insert a DVD disk.", L"Insert DVD disk.", MainView::Buttons::okCancel, MainView::Icon::question) ==
+           modal::ok;
+}
+
+void TfrmMain::TooBig(uint64_t, const SVMedia&) {
     view.MessageBox(kTooBigText, kTooBigCaption, MainView::Buttons::ok, MainView::Icon::warning);
-    return false;
 }
 
 void TfrmMain::BurnEnabledClicked(bool checked) {

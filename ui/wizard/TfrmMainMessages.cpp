@@ -1,5 +1,6 @@
 // What the main window does with the engines' messages: the working page's lines, bars,
-// remaining time and status, and the chain from encoding to blanking to burning.
+// remaining time and status, the chain from encoding to the burn job, and what the window
+// shows of the job's stages.
 #include "app/Vidorra.h"
 #include "process/Callbacks.h"
 #include "ui/wizard/ProgressTexts.h"
@@ -34,16 +35,21 @@ void TfrmMain::HandleMessage(const WindowMessage& message) {
             OnEncodeCancelled();
             break;
         case wm::blankLine:
-            OnBlankLine(message.text);
+            burnJob.BlankLine(message.text);
             break;
         case wm::blankFinished:
-            OnBlankFinished(message.value != 0, message.text);
+            burnJob.BlankFinished(message.value != 0, message.text);
             break;
         case wm::burnLine:
-            OnBurnLine(message.text);
+            burnJob.BurnLine(message.text);
             break;
         case wm::burnFinished:
-            OnBurnFinished(message.value != 0, message.text);
+            // With no burn running it is the window's own, ending a compilation without one.
+            if (burnJob.Running()) {
+                burnJob.BurnFinished(message.value != 0, message.text);
+            } else {
+                OnCompilationOnlyFinished(message.value != 0, message.text);
+            }
             break;
         case wm::driveArrived:
         case wm::driveRemoved:
@@ -96,9 +102,7 @@ void TfrmMain::OnEncodeFinished(bool ok, const std::wstring& text) {
     AppendLine(L"Convertion terminated");
     view.Repaint();
     if (vidorra.settings.burnEnabled) {
-        stage = Stage::blanking;
-        vidorra.PrepareMedium();
-        view.SetText("lb_action", L"Formating...");
+        burnJob.Write();
     } else {
         poster->BurnFinished(1, L"Operation successfull!");
     }
@@ -120,22 +124,8 @@ void TfrmMain::OnBlankLine(const std::wstring& line) {
     vidorra.Log(line);
 }
 
-void TfrmMain::OnBlankFinished(bool ok, const std::wstring& text) {
-    if (!ok) {
-        JobFailed(L"The disc could not be prepared", text);
-        return;
-    }
-    if (vidorra.settings.burnEnabled) {
-        stage = Stage::burning;
-        vidorra.StartBurn();
-        view.SetText("lb_action", L"Burning...");
-    }
-}
-
 void TfrmMain::OnBurnLine(const std::wstring& line) {
-    if (StartsWith(line, L"[cdr] Track")) {
-        view.SetPosition("pb_burn", BurnBarPosition(line, burnBarMaximum));
-    } else if (StartsWith(line, L"[cdr] Fixating...")) {
+    if (StartsWith(line, L"[cdr] Fixating...")) {
         view.SetPosition("pb_burn", burnBarMaximum);
         view.SetText("lb_action", L"Fixating...");
     } else if (!ContainsAny(line, {L"Copyright", L"% done, estimate finish", L"Last chance to quit", L"Warning: Directory loop"})) {
@@ -144,15 +134,46 @@ void TfrmMain::OnBurnLine(const std::wstring& line) {
     }
 }
 
-void TfrmMain::OnBurnFinished(bool ok, const std::wstring& text) {
+void TfrmMain::OnCompilationOnlyFinished(bool ok, const std::wstring& text) {
     if (!ok) {
         JobFailed(L"The burn failed", text);
         return;
     }
-    if (vidorra.settings.burnEnabled) {
-        if (vidorra.settings.eject) vidorra.EjectBurner(vidorra.settings.burnerIndex);
-        AppendLine(L"Birn finished");
+    JobSucceeded();
+}
+
+void TfrmMain::StageStarted(BurnStage burnStage) {
+    if (burnStage == BurnStage::erase) {
+        stage = Stage::blanking;
+        view.SetText("lb_action", L"Formating...");
+    } else if (burnStage == BurnStage::write) {
+        stage = Stage::burning;
+        view.SetText("lb_action", L"Burning...");
     }
+}
+
+void TfrmMain::Line(BurnStage burnStage, const std::wstring& line) {
+    if (burnStage == BurnStage::erase) {
+        OnBlankLine(line);
+    } else {
+        OnBurnLine(line);
+    }
+}
+
+void TfrmMain::Progress(int64_t writtenMegabytes, int64_t totalMegabytes) {
+    view.SetPosition("pb_burn", BurnBarPosition(writtenMegabytes, totalMegabytes, burnBarMaximum));
+}
+
+void TfrmMain::Failed(BurnStage burnStage, const std::wstring& reason) {
+    JobFailed(burnStage == BurnStage::erase ? L"The disc could not be prepared" : L"The burn failed", reason);
+}
+
+void TfrmMain::Finished() {
+    AppendLine(L"Birn finished");
+    JobSucceeded();
+}
+
+void TfrmMain::JobSucceeded() {
     burnSucceeded = true;
     view.SetText("lb_action", L"Operations terminated. Click Next to continue.");
     JobOver();
