@@ -8,8 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "authoring/ProbeProblem.h"
-#include "burning/MediumChecks.h"
-#include "burning/TrackProgress.h"
 #include "platform/ChildProcess.h"
 #include "platform/ExecutablePath.h"
 #include "platform/NumberText.h"
@@ -17,6 +15,7 @@
 #include "process/ChildOutput.h"
 #include "settings/PathHelpers.h"
 #include "ui/LogHeader.h"
+#include "ui/cli/CliBurn.h"
 #include "ui/cli/CliEvents.h"
 
 namespace cli {
@@ -59,17 +58,13 @@ void CurrentItem(Vidorra& v, double seconds, int& item, std::string& name) {
     name = item > 0 ? N(FileNameOf(v.GetMovieFileName(item - 1))) : "";
 }
 
-// Waits for the end event of a job, showing progress and passing tool lines on.
-CliEvent AwaitEnd(Context& c, CliEventKind end, double totalSeconds) {
+// Waits for the end of the compilation, showing progress and passing the encoders' lines on.
+CliEvent AwaitEncoding(Context& c, double totalSeconds) {
     bool cancelSent = false;
     for (;;) {
         if (Stopping(c) && !cancelSent) {
             c.vidorra.Cancel();
             cancelSent = true;
-            // Stopping a write half-way would spoil the disc.
-            if (end == CliEventKind::blankFinished) c.out.Error("The disc is being erased and cannot be stopped; waiting for the end.");
-            if (end == CliEventKind::burnFinished)
-                c.out.Error("Stopping: the burn ends now if nothing was written yet, else once the disc is finished.");
         }
         CliEvent event;
         if (!c.events.Wait(event, milliseconds(100))) continue;
@@ -83,35 +78,23 @@ CliEvent AwaitEnd(Context& c, CliEventKind end, double totalSeconds) {
                 }
                 break;
             case CliEventKind::encodeLine:
-            case CliEventKind::blankLine:
                 c.vidorra.Log(event.text);
                 c.out.ToolLine(N(event.text));
                 break;
-            case CliEventKind::burnLine: {
-                c.vidorra.Log(event.text);
-                int64_t written = 0, all = 0;
-                if (event.text.rfind(L"[cdr] Track", 0) == 0 && ParseTrackProgress(N(event.text), written, all) && all > 0) {
-                    c.out.Progress(static_cast<double>(written) / static_cast<double>(all));
-                } else {
-                    c.out.ToolLine(N(event.text));
-                }
-                break;
-            }
+            case CliEventKind::encodeFinished:
+            case CliEventKind::encodeCancelled:
+                return event;
             default:
                 break;
         }
-        if (event.kind == end || (end == CliEventKind::encodeFinished && event.kind == CliEventKind::encodeCancelled)) return event;
     }
 }
 
 // The burner the settings name, or why there is none; after a scan.
 const SVBurner* ChosenBurner(Context& c, std::string& why) {
-    const auto& burners = c.vidorra.Burners();
     const SVBurner* burner = c.vidorra.BurnerAt(c.vidorra.settings.burnerIndex);
-    if (burner) return burner;
-    why = burners.empty() ? "No burner found. Use --no-burn to make only the DVD-Video folder, or --iso FILE to write a disc image."
-                          : "No burner number " + std::to_string(c.vidorra.settings.burnerIndex) + ": `vidorra-cli drives` lists them.";
-    return nullptr;
+    if (!burner) why = NoBurnerReason(c);
+    return burner;
 }
 
 // The recorder pads vendor and product names with blanks.
@@ -127,19 +110,6 @@ std::string DiscText(const SVMedia& media) {
            SizeText(static_cast<uint64_t>(std::max<int64_t>(0, media.physicalSize)));
 }
 
-// The wizard's checks, without questions: an erase needs --erase. kOk, or the status and
-// the reason said.
-int JudgeDisc(Context& c, const SVMedia& media, bool say) {
-    const MediumVerdict verdict = JudgeMedium(media);
-    if (verdict == MediumVerdict::ready) return kOk;
-    if (verdict == MediumVerdict::askErase && c.options.erase) return kOk;
-    if (say) {
-        c.out.Error(N(MediumCaption(verdict) + L" " + MediumMessage(verdict, media)));
-        if (verdict == MediumVerdict::askErase) c.out.Error("Pass --erase to agree.");
-    }
-    return kDiscProblem;
-}
-
 // Deletes the working folder through the program's one guard; says why when it is kept.
 bool RemoveFolder(Context& c, const std::wstring& folder) {
     c.vidorra.SetWorkingFolder(folder);
@@ -149,11 +119,6 @@ bool RemoveFolder(Context& c, const std::wstring& folder) {
         c.vidorra.Log(removal.reason);
     }
     return removal.removed;
-}
-
-std::string TooBig(uint64_t bytes, const SVMedia& media) {
-    return N(std::wstring(kTooBigCaption) + L" " + kTooBigText) + " (" + SizeText(bytes) + " to write, " +
-           SizeText(static_cast<uint64_t>(std::max<int64_t>(0, media.physicalSize))) + " on the disc)";
 }
 
 // Writes the folder's image to the file: into a neighbour first, renamed once complete, so
@@ -203,35 +168,17 @@ int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, 
     return kOk;
 }
 
-// Burns the folder onto the chosen burner's disc (already judged usable).
-int BurnOnto(Context& c, const SVBurner& burner, const std::wstring& folder) {
+// Burns the folder onto the chosen burner's disc (already checked): erased first when it
+// needs it, ejected afterwards when the settings say so.
+int BurnOnto(Context& c, BurnJob& job, const SVBurner& burner, const std::wstring& folder) {
     if (!c.options.speed || *c.options.speed == 0) {
         c.vidorra.settings.burnerSpeed = ChooseSpeed(burner.speeds, c.options.speed ? 0 : c.vidorra.settings.burnerSpeed);
     }
     c.vidorra.SetWorkingFolder(folder);
     c.vidorra.Log(L"Burning " + folder + L" on " + platform::Widen(burner.displayName));
-    c.vidorra.PrepareMedium();
-    const CliEvent blank = AwaitEnd(c, CliEventKind::blankFinished, 0);
-    if (blank.flag == 0) {
-        c.out.Error("Erasing the disc failed: " + N(blank.text));
-        c.vidorra.Log(L"Erasing the disc failed: " + blank.text);
-        return kJobFailed;
-    }
-    if (Stopping(c)) return Cancelled(c);
-    c.out.StageStart("burning");
-    c.vidorra.StartBurn();
-    const CliEvent burned = AwaitEnd(c, CliEventKind::burnFinished, 0);
-    if (burned.flag == 0) {
-        c.vidorra.Log(L"The burn failed: " + burned.text);
-        if (Stopping(c)) {
-            c.out.Error(N(burned.text));
-            return Cancelled(c);
-        }
-        c.out.Error("The burn failed: " + N(burned.text));
-        return kJobFailed;
-    }
-    c.out.StageEnd();
-    if (c.vidorra.settings.eject) c.vidorra.EjectBurner(c.vidorra.settings.burnerIndex);
+    const int status = RunBurnJob(c, job, true);
+    if (status == kCancelled) return Cancelled(c);
+    if (status != kOk) return status;
     c.out.Info("Burned " + N(folder));
     return kOk;
 }
@@ -318,13 +265,15 @@ int Compile(Context& c) {
     // folder, unless --folder names the folder itself.
     const std::wstring folder = AbsolutePathOf(c.options.workingFolder ? *c.options.workingFolder : v.CompilationFolder());
     CliPlan plan = CompilePlan(v, c.options, folder);
+    CliBurnHandler handler(c);
+    BurnJob job(v, handler);
     SVBurner burner;
     SVMedia media;
     int disc = kOk;
     if (burn) disc = DiscForPlan(c, plan, burner, media);
     if (disc == kCancelled) return Cancelled(c);
     c.out.Plan(plan);
-    if (disc == kOk && burn) disc = JudgeDisc(c, media, true);
+    if (disc == kOk && burn && !job.Check(media)) disc = kDiscProblem;
     int exists = kOk;
     if (PathExists(folder) && !c.options.replace) {
         c.out.Error("The working folder " + N(folder) + " exists; pass --replace to delete it first.");
@@ -342,7 +291,7 @@ int Compile(Context& c) {
     v.Log(L"Compiling " + std::to_wstring(v.MovieCount()) + L" videos into " + folder);
     c.out.StageStart("encoding");
     v.StartCompilation();
-    const CliEvent end = AwaitEnd(c, CliEventKind::encodeFinished, v.GetTotalDuration());
+    const CliEvent end = AwaitEncoding(c, v.GetTotalDuration());
     const bool removed = !PathExists(folder);
     if (end.kind == CliEventKind::encodeCancelled) {
         Cancelled(c);
@@ -375,12 +324,9 @@ int Compile(Context& c) {
         result = WriteImage(c, folder, *c.options.iso, summary.discBytes);
         summary.image = *c.options.iso;
     } else if (burn) {
-        // The disc was judged before the encoding; the folder's real size decides now.
-        if (!FolderFits(summary.discBytes, media)) {
-            c.out.Error(TooBig(summary.discBytes, media));
-            return kDiscProblem;
-        }
-        result = BurnOnto(c, burner, folder);
+        // The disc was checked before the encoding; the folder's real size decides now.
+        if (!job.CheckFits(summary.discBytes, media)) return kDiscProblem;
+        result = BurnOnto(c, job, burner, folder);
     }
     if (result != kOk) return result;
     if ((image || burn) && v.settings.removeFiles && RemoveFolder(c, folder)) summary.folder.clear();
@@ -413,6 +359,8 @@ int Burn(Context& c) {
     const bool removeAfter = c.options.removeFiles.value_or(false);
     plan.removeFolder = removeAfter;
     plan.eject = !image && v.settings.eject;
+    CliBurnHandler handler(c);
+    BurnJob job(v, handler);
     SVBurner burner;
     SVMedia media;
     int disc = kOk;
@@ -422,13 +370,7 @@ int Burn(Context& c) {
         if (disc == kCancelled) return Cancelled(c);
     }
     c.out.Plan(plan);
-    if (disc == kOk && !image) {
-        disc = JudgeDisc(c, media, true);
-        if (disc == kOk && !FolderFits(plan.discBytes, media)) {
-            c.out.Error(TooBig(plan.discBytes, media));
-            disc = kDiscProblem;
-        }
-    }
+    if (disc == kOk && !image && !(job.Check(media) && job.CheckFits(plan.discBytes, media))) disc = kDiscProblem;
     int exists = kOk;
     if (image && PathExists(*c.options.iso) && !c.options.replace) {
         c.out.Error("The image file " + N(*c.options.iso) + " exists; pass --replace to overwrite it.");
@@ -439,7 +381,7 @@ int Burn(Context& c) {
     CliSummary summary;
     summary.folder = folder;
     summary.discBytes = plan.discBytes;
-    const int result = image ? WriteImage(c, folder, *c.options.iso, summary.discBytes) : BurnOnto(c, burner, folder);
+    const int result = image ? WriteImage(c, folder, *c.options.iso, summary.discBytes) : BurnOnto(c, job, burner, folder);
     if (result != kOk) return result;
     if (image) summary.image = *c.options.iso;
     if (removeAfter && RemoveFolder(c, folder)) summary.folder.clear();
@@ -490,12 +432,10 @@ int Blank(Context& c) {
     }
     v.Log(L"Blanking the disc in " + platform::Widen(burner.displayName));
     c.out.Info("Erasing the " + name + "...");
-    v.PrepareMedium();
-    const CliEvent blank = AwaitEnd(c, CliEventKind::blankFinished, 0);
-    if (blank.flag == 0) {
-        c.out.Error("Erasing the disc failed: " + N(blank.text));
-        return kJobFailed;
-    }
+    CliBurnHandler handler(c);
+    BurnJob job(v, handler);
+    const int status = RunBurnJob(c, job, false);
+    if (status != kOk) return status;
     c.out.Info("The disc is blank.");
     return kOk;
 }
