@@ -171,6 +171,20 @@ protected:
         }
     }
     std::string LogText() { return ReadFileBytes(platform::Narrow(vidorra.log.Path())); }
+    // Ends a job as the window runs it, a compilation (burning or not) or a burn-only run, its
+    // burn ending as given.
+    void EndAJob(bool burnOk) {
+        if (logic.burnOnly) {
+            ASSERT_TRUE(logic.BeginBurn());
+        } else {
+            logic.Poster().EncodeFinished(1, L"");
+        }
+        if (logic.burnOnly || vidorra.settings.burnEnabled) {
+            logic.Poster().BlankFinished(1, L"");
+            logic.Poster().BurnFinished(burnOk ? 1 : 0, burnOk ? L"" : L"The recorder stopped.");
+        }
+        sink.Pump(logic);
+    }
     // Runs the chain of a compilation with burning up to the stage whose end `kind` reports.
     void RunChainUpTo(int kind) {
         if (kind == wm::encodeFinished) return;
@@ -433,6 +447,11 @@ TEST_F(WizardTest, EndPageRemovalRules) {
         {TfrmMain::endNew, false, true, true, true, true},   {TfrmMain::endNew, true, false, false, true, false},
         {TfrmMain::endNew, true, false, true, false, false},  // a failed burn keeps the folder
     };
+    // A blank disc for the burn-only run.
+    drives.Add("a", "9,0,0", "DVD-R", "empty", 2298496);
+    vidorra.ResetRecorder(platform::Widen(BinFolder()));
+    vidorra.ScanBurners();
+    logic.FillBurners();
     for (const auto& c : cases) {
         const std::string folder = temp / "done";
         fs::create_directories(folder + "/VIDEO_TS");
@@ -442,8 +461,7 @@ TEST_F(WizardTest, EndPageRemovalRules) {
         vidorra.settings.eject = false;
         logic.GoToPage(4);
         logic.SetBurnOnly(c.burnOnly);
-        logic.Poster().BurnFinished(c.burnOk ? 1 : 0, c.burnOk ? L"" : L"The recorder stopped.");
-        sink.Pump(logic);
+        EndAJob(c.burnOk);
         logic.NextClicked();
         EXPECT_EQ(logic.currentPage, 5);
         logic.EndChoiceClicked(c.choice);

@@ -126,7 +126,7 @@ bool TfrmMain::BeginCompilation() {
     if (vidorra.settings.burnEnabled && !CheckMedia()) return false;
     StartJobControls();
     compilationSeconds = vidorra.GetTotalDuration();
-    stage = Stage::encoding;
+    encoding = true;
     vidorra.StartCompilation();
     return true;
 }
@@ -311,7 +311,7 @@ void TfrmMain::VersionCheck() {
 }
 
 bool TfrmMain::CloseRequested() {
-    if (stage == Stage::blanking || stage == Stage::burning) {
+    if (burnJob.Running()) {
         // Killing the recorder now would spoil the disc.
         closeWhenDone = true;
         view.MessageBox(L"The disc is being written. Vidorra closes by itself as soon as the burn has ended.", L"Burning in progress.",

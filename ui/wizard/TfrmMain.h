@@ -119,7 +119,8 @@ public:
     // What the controls show, as the logic set them.
     std::wstring NextCaption() const { return nextCaption; }
     EndChoice EndChoiceChecked() const { return endChoice; }
-    Stage JobStage() const { return stage; }
+    // A blank or burn is the burn job's stage.
+    Stage JobStage() const;
     int BurnerItem() const { return burnerItem; }
     const std::vector<int32_t>& SpeedValues() const { return speedValues; }
     bool StartedUp() const { return startedUp; }
@@ -150,8 +151,6 @@ private:
     void OnEncodeCancelled();
     void OnBlankLine(const std::wstring& line);
     void OnBurnLine(const std::wstring& line);
-    // The window's own end of a compilation without burning.
-    void OnCompilationOnlyFinished(bool ok, const std::wstring& text);
     void OnDriveChanged(char letter);
 
     // The burn job's questions and reports.
@@ -173,7 +172,7 @@ private:
     BurnJob burnJob{vidorra, *this};
     std::wstring nextCaption = L"Next >";
     EndChoice endChoice = endClose;
-    Stage stage = Stage::idle;
+    bool encoding = false;
     int burnerItem = -1;
     std::vector<int32_t> speedValues;
     int burnBarMaximum = 100;

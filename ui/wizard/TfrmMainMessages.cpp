@@ -48,7 +48,7 @@ void TfrmMain::HandleMessage(const WindowMessage& message) {
             if (burnJob.Running()) {
                 burnJob.BurnFinished(message.value != 0, message.text);
             } else {
-                OnCompilationOnlyFinished(message.value != 0, message.text);
+                JobSucceeded();
             }
             break;
         case wm::driveArrived:
@@ -111,7 +111,7 @@ void TfrmMain::OnEncodeFinished(bool ok, const std::wstring& text) {
 void TfrmMain::OnEncodeCancelled() {
     estimator.Stop();
     estimatorRunning = false;
-    stage = Stage::idle;
+    encoding = false;
     view.SetWindowCaption(kCaption);
     view.SetText("lb_action", L"Operations cancelled. Click Next to continue.");
     SetNextCaption(L"Next >");
@@ -134,22 +134,14 @@ void TfrmMain::OnBurnLine(const std::wstring& line) {
     }
 }
 
-void TfrmMain::OnCompilationOnlyFinished(bool ok, const std::wstring& text) {
-    if (!ok) {
-        JobFailed(L"The burn failed", text);
-        return;
-    }
-    JobSucceeded();
+TfrmMain::Stage TfrmMain::JobStage() const {
+    if (burnJob.Running()) return burnJob.Stage() == BurnStage::erase ? Stage::blanking : Stage::burning;
+    return encoding ? Stage::encoding : Stage::idle;
 }
 
 void TfrmMain::StageStarted(BurnStage burnStage) {
-    if (burnStage == BurnStage::erase) {
-        stage = Stage::blanking;
-        view.SetText("lb_action", L"Formating...");
-    } else if (burnStage == BurnStage::write) {
-        stage = Stage::burning;
-        view.SetText("lb_action", L"Burning...");
-    }
+    if (burnStage == BurnStage::erase) view.SetText("lb_action", L"Formating...");
+    if (burnStage == BurnStage::write) view.SetText("lb_action", L"Burning...");
 }
 
 void TfrmMain::Line(BurnStage burnStage, const std::wstring& line) {
@@ -189,7 +181,7 @@ void TfrmMain::JobFailed(const std::wstring& what, const std::wstring& reason) {
 }
 
 void TfrmMain::JobOver() {
-    stage = Stage::idle;
+    encoding = false;
     SetNextCaption(L"Next >");
     view.Repaint();
     if (driveChangedDuringJob) {
@@ -203,7 +195,7 @@ void TfrmMain::JobOver() {
 void TfrmMain::OnDriveChanged(char letter) {
     if (burnerItem < 0) return;
     // The drive is busy while a disc is written; its speeds are read again afterwards.
-    if (stage == Stage::blanking || stage == Stage::burning) {
+    if (burnJob.Running()) {
         driveChangedDuringJob = true;
         return;
     }
