@@ -1,5 +1,7 @@
 #include "burning/MediumChecks.h"
 
+#include "platform/TextCodec.h"
+
 const wchar_t* const kTooBigText =
     L"The compiled movie is too big. Burn is not possible. Try to compile again in lower quality or burn on dual layer DVD";
 const wchar_t* const kTooBigCaption = L"Movie to big to burn.";
@@ -7,8 +9,6 @@ const wchar_t* const kTooBigCaption = L"Movie to big to burn.";
 namespace {
 
 bool IsDvd(const SVMedia& media) { return media.mediaType.find("DVD") != std::string::npos; }
-
-std::wstring Widened(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ std::wstring MediumMessage(MediumVerdict verdict, const SVMedia& media) {
             return L"Please insert a DVD disk.";
         case MediumVerdict::wrongType:
             // Media types are ASCII words; widened byte for byte.
-            return L"You must insert a DVD Disk. You have inserted a " + Widened(media.mediaType);
+            return L"You must insert a DVD Disk. You have inserted a " + platform::Widen(media.mediaType);
         case MediumVerdict::ready:
             break;
     }

@@ -7,8 +7,6 @@
 namespace cli {
 namespace {
 
-bool Stopping(const Context& c) { return c.vidorra.StopRequested(); }
-
 std::string DiscProblem(MediumVerdict verdict, const SVMedia& media) {
     return platform::Narrow(MediumCaption(verdict) + L" " + MediumMessage(verdict, media));
 }
@@ -76,7 +74,7 @@ void CliBurnHandler::Failed(BurnStage stage, const std::wstring& reason) {
     const std::wstring what = stage == BurnStage::erase ? L"Erasing the disc failed: " : L"The burn failed: ";
     c.vidorra.Log(what + reason);
     // A stopped burn says why; the command then ends as cancelled.
-    c.out.Error(stage == BurnStage::write && Stopping(c) ? platform::Narrow(reason) : platform::Narrow(what + reason));
+    c.out.Error(stage == BurnStage::write && c.Stopping() ? platform::Narrow(reason) : platform::Narrow(what + reason));
 }
 
 void CliBurnHandler::Finished() { EndBar(); }
@@ -85,7 +83,7 @@ int RunBurnJob(Context& c, BurnJob& job, bool write) {
     if (!(write ? job.Write() : job.Erase())) return kJobFailed;
     bool noticed = false;
     while (job.Running()) {
-        if (Stopping(c) && !noticed) {
+        if (c.Stopping() && !noticed) {
             noticed = true;
             c.out.Error(StopNotice(job.Stage()));
         }
@@ -109,7 +107,7 @@ int RunBurnJob(Context& c, BurnJob& job, bool write) {
         }
     }
     if (job.GetState() == BurnJob::State::finished) return kOk;
-    return Stopping(c) && job.Stage() == BurnStage::write ? kCancelled : kJobFailed;
+    return c.Stopping() && job.Stage() == BurnStage::write ? kCancelled : kJobFailed;
 }
 
 }  // namespace cli

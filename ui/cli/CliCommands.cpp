@@ -26,8 +26,6 @@ using JsonValue = nlohmann::ordered_json;
 
 std::string N(const std::wstring& text) { return platform::Narrow(text); }
 
-bool Stopping(const Context& c) { return c.vidorra.StopRequested(); }
-
 int Cancelled(Context& c) {
     c.out.Error("Cancelled.");
     return kCancelled;
@@ -62,7 +60,7 @@ void CurrentItem(Vidorra& v, double seconds, int& item, std::string& name) {
 CliEvent AwaitEncoding(Context& c, double totalSeconds) {
     bool cancelSent = false;
     for (;;) {
-        if (Stopping(c) && !cancelSent) {
+        if (c.Stopping() && !cancelSent) {
             c.vidorra.Cancel();
             cancelSent = true;
         }
@@ -135,7 +133,7 @@ int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, 
     c.out.StageStart("image");
     std::string last;
     platform::WaitLimits limits;
-    limits.stopWhen = [&c] { return Stopping(c); };
+    limits.stopWhen = [&c] { return c.Stopping(); };
     PumpChildLines(
         child, limits, 4096,
         [&](const std::string& line) {
@@ -150,9 +148,9 @@ int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, 
         },
         true);
     const platform::ChildExit exit = child.Exit();
-    if (Stopping(c) || exit.code != 0) {
+    if (c.Stopping() || exit.code != 0) {
         ::unlink(N(partial).c_str());
-        if (Stopping(c)) return Cancelled(c);
+        if (c.Stopping()) return Cancelled(c);
         c.out.Error("The image could not be written: " + (last.empty() ? "the image maker failed" : last));
         return kJobFailed;
     }
@@ -189,7 +187,7 @@ int AddFiles(Context& c) {
     int status = kOk;
     for (const std::wstring& file : c.options.files) {
         v.AddMovie(file);
-        if (Stopping(c)) return kCancelled;
+        if (c.Stopping()) return kCancelled;
         const SVDVDAuthorMovie& movie = v.GetMovie(v.MovieCount() - 1);
         if (ProbeProblemOf(movie) != ProbeProblem::none) {
             c.out.Error(N(file) + ": " + N(ProbeProblemText(movie)) + ".");
@@ -202,7 +200,7 @@ int AddFiles(Context& c) {
 // The disc the plan names: scanned, chosen, inspected and judged. Status kOk or why not.
 int DiscForPlan(Context& c, CliPlan& plan, SVBurner& burner, SVMedia& media) {
     c.vidorra.ScanBurners();
-    if (Stopping(c)) return kCancelled;
+    if (c.Stopping()) return kCancelled;
     std::string why;
     const SVBurner* chosen = ChosenBurner(c, why);
     if (!chosen) {
@@ -212,7 +210,7 @@ int DiscForPlan(Context& c, CliPlan& plan, SVBurner& burner, SVMedia& media) {
     }
     burner = *chosen;
     media = c.vidorra.InspectBurner(c.vidorra.settings.burnerIndex);
-    if (Stopping(c)) return kCancelled;
+    if (c.Stopping()) return kCancelled;
     plan.burner = std::to_string(c.vidorra.settings.burnerIndex) + ": " + Trimmed(burner.displayName);
     plan.disc = DiscText(media);
     if (media.physicalSize > 0) plan.capacityBytes = static_cast<uint64_t>(media.physicalSize);
@@ -394,7 +392,7 @@ int Blank(Context& c) {
     Vidorra& v = c.vidorra;
     if (!ToolsPresent(c, {"cdrecord"})) return kJobFailed;
     v.ScanBurners();
-    if (Stopping(c)) return Cancelled(c);
+    if (c.Stopping()) return Cancelled(c);
     std::string why;
     const SVBurner* chosen = ChosenBurner(c, why);
     if (!chosen) {
@@ -403,7 +401,7 @@ int Blank(Context& c) {
     }
     const SVBurner& burner = *chosen;
     const SVMedia media = v.InspectBurner(v.settings.burnerIndex);
-    if (Stopping(c)) return Cancelled(c);
+    if (c.Stopping()) return Cancelled(c);
     const std::string name = media.mediaType + " in " + burner.displayName;
     if (media.blank) {
         c.out.Info("The " + name + " is blank already.");
@@ -446,7 +444,7 @@ int Info(Context& c) {
     JsonValue files = JsonValue::array();
     for (const std::wstring& file : c.options.files) {
         c.vidorra.AddMovie(file);
-        if (Stopping(c)) return Cancelled(c);
+        if (c.Stopping()) return Cancelled(c);
         const SVDVDAuthorMovie& movie = c.vidorra.GetMovie(c.vidorra.MovieCount() - 1);
         const bool bad = ProbeProblemOf(movie) != ProbeProblem::none;
         if (bad) status = kBadFile;
@@ -474,13 +472,13 @@ int Info(Context& c) {
 int Drives(Context& c) {
     if (!ToolsPresent(c, {"cdrecord"})) return kJobFailed;
     c.vidorra.ScanBurners();
-    if (Stopping(c)) return Cancelled(c);
+    if (c.Stopping()) return Cancelled(c);
     const auto& burners = c.vidorra.Burners();
     JsonValue list = JsonValue::array();
     for (size_t i = 0; i < burners.size(); ++i) {
         const SVBurner& burner = burners[i];
         const SVMedia media = c.vidorra.InspectBurner(static_cast<int>(i));
-        if (Stopping(c)) return Cancelled(c);
+        if (c.Stopping()) return Cancelled(c);
         if (c.options.json) {
             JsonValue speeds = JsonValue::array();
             for (const SVBurnerSpeed& speed : burner.speeds) speeds.push_back(speed.factor);

@@ -26,6 +26,8 @@ struct Context {
     bool terminal = false;  // standard output and input are a terminal: bars, questions
     CliOutput& out;
     CliEvents& events;  // what the engines report, in order
+
+    bool Stopping() const { return vidorra.StopRequested(); }
 };
 
 int Compile(Context& context);
