@@ -43,6 +43,8 @@ public:
     int MovieCount() const { return static_cast<int>(author.movies.size()); }
     float GetTotalDuration() const { return author.GetTotalDuration(); }
     bool IsEmpty() const { return GetTotalDuration() == 0.0f; }
+    // Whether the list makes one disc, and at which frame: what the compilation will do.
+    encoding::DiscFit DiscFitOfList() const { return encoding::JudgeDiscFit(author.movies); }
     platform::FileReadResult LoadSettings(std::wstring path);
     bool SaveSettings(std::wstring path);
     void ResetRecorder(const std::wstring& toolFolder);

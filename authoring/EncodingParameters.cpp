@@ -19,9 +19,11 @@ const float kFillSlope = std::bit_cast<float>(0xBA01A559u);  // about -0.0004945
 
 uint8_t ResolveVideoFormat(uint8_t videoFormat, const std::vector<SVDVDAuthorMovie>& movies) {
     if (videoFormat != 0 || movies.empty()) return videoFormat;
-    // 25 frames a second, or 50 (a European camcorder's progressive mode), is a PAL source.
-    const double rate = movies.front().frameRateNum;
-    return std::fabs(rate - 25.0) < 0.1 || std::fabs(rate - 50.0) < 0.1 ? 1 : 2;
+    // 25 frames a second, or 50 (a European camcorder's progressive mode), is a PAL source;
+    // an uneven phone clip is reported at its average rate, close to one of them.
+    const SVDVDAuthorMovie& first = movies.front();
+    const double rate = first.frameRateDen > 0 ? static_cast<double>(first.frameRateNum) / first.frameRateDen : first.frameRateNum;
+    return std::fabs(rate - 25.0) <= 0.5 || std::fabs(rate - 50.0) <= 1.0 ? 1 : 2;
 }
 
 uint8_t ResolveScreenFormat(uint8_t screenFormat, const std::vector<SVDVDAuthorMovie>& movies) {
@@ -58,7 +60,7 @@ int64_t VideoRate(float totalSeconds) {
 
 std::string RateText(int64_t videoRate) { return std::to_string(videoRate / 1024) + "k"; }
 
-Bands BandsFor(const SVDVDAuthorMovie& movie, int frameHeight, float outputAspect) {
+Bands BandsFor(const SVDVDAuthorMovie& movie, int frameHeight, float outputAspect, int frameWidth) {
     Bands bands;
     bands.topAndBottom = movie.aspectRatio >= outputAspect;
     if (movie.width == 0 || movie.height == 0) return bands;
@@ -73,7 +75,7 @@ Bands BandsFor(const SVDVDAuthorMovie& movie, int frameHeight, float outputAspec
         span = static_cast<float>(frameHeight);
         picture = span * outputAspect / shown;
     } else {
-        span = 720.0f;
+        span = static_cast<float>(frameWidth);
         picture = span * shown / outputAspect;
     }
     int band = static_cast<int>((span - picture) * 0.5f);
@@ -82,10 +84,12 @@ Bands BandsFor(const SVDVDAuthorMovie& movie, int frameHeight, float outputAspec
     return bands;
 }
 
-std::string SizeText(const Bands& bands, int frameHeight, const std::string& aspectText) {
+std::string SizeText(const Bands& bands, int frameHeight, const std::string& aspectText, int frameWidth) {
     const std::string b = std::to_string(bands.band);
-    std::string text = bands.topAndBottom ? " -s 720x" + std::to_string(frameHeight - 2 * bands.band) + " -padtop " + b + " -padbottom " + b
-                                          : " -s " + std::to_string(720 - 2 * bands.band) + "x" + std::to_string(frameHeight) +
+    const std::string width = std::to_string(frameWidth);
+    std::string text = bands.topAndBottom ? " -s " + width + "x" + std::to_string(frameHeight - 2 * bands.band) + " -padtop " + b +
+                                                " -padbottom " + b
+                                          : " -s " + std::to_string(frameWidth - 2 * bands.band) + "x" + std::to_string(frameHeight) +
                                                 " -padleft " + b + " -padright " + b;
     return text + " -aspect " + aspectText + " ";
 }
@@ -96,8 +100,9 @@ std::string ScalerText(uint8_t quality) {
     return " -sws_flags bicubic";
 }
 
-Frame FrameFor(uint8_t videoFormat, uint8_t screenFormat) {
+Frame FrameFor(uint8_t videoFormat, uint8_t screenFormat, int frameWidth) {
     Frame frame;
+    frame.width = frameWidth;
     frame.target = videoFormat == 1 ? "-target pal-dvd" : "-target ntsc-dvd";
     frame.height = videoFormat == 1 ? 576 : 480;
     frame.aspectText = screenFormat == 1 ? "4:3" : "16:9";
@@ -107,12 +112,12 @@ Frame FrameFor(uint8_t videoFormat, uint8_t screenFormat) {
 
 std::wstring EncoderArguments(const SVDVDAuthorMovie& movie, const Frame& frame, const std::string& rateText, uint8_t quality,
                               const std::string& pipeName) {
-    const Bands bands = BandsFor(movie, frame.height, frame.aspect);
+    const Bands bands = BandsFor(movie, frame.height, frame.aspect, frame.width);
     // The path is quoted so that a '"' in a file name cannot end it early; the pipe is
     // quoted when its folder holds a blank.
     return L"-i " + platform::QuoteArgument(movie.fileName) + L" " +
            platform::Widen(frame.target + " " + " -b " + rateText + " -ab 320k" + ScalerText(quality) +
-                           SizeText(bands, frame.height, frame.aspectText) + " ") +
+                           SizeText(bands, frame.height, frame.aspectText, frame.width) + " ") +
            platform::QuoteArgumentIfNeeded(platform::Widen(pipeName));
 }
 

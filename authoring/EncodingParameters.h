@@ -28,8 +28,9 @@ struct Bands {
     bool topAndBottom = true;
     int band = 0;
 };
-Bands BandsFor(const SVDVDAuthorMovie& movie, int frameHeight, float outputAspect);
-std::string SizeText(const Bands& bands, int frameHeight, const std::string& aspectText);
+// frameWidth is the DVD's full 720 or its half-width 352.
+Bands BandsFor(const SVDVDAuthorMovie& movie, int frameHeight, float outputAspect, int frameWidth = 720);
+std::string SizeText(const Bands& bands, int frameHeight, const std::string& aspectText, int frameWidth = 720);
 std::string ScalerText(uint8_t quality);
 
 struct Frame {
@@ -37,8 +38,9 @@ struct Frame {
     int height = 480;
     std::string aspectText;  // "4:3" or "16:9"
     float aspect = 16.0f / 9.0f;
+    int width = 720;  // 352 for the half-width frame
 };
-Frame FrameFor(uint8_t videoFormat, uint8_t screenFormat);
+Frame FrameFor(uint8_t videoFormat, uint8_t screenFormat, int frameWidth = 720);
 
 std::wstring EncoderArguments(const SVDVDAuthorMovie& movie, const Frame& frame, const std::string& rateText, uint8_t quality,
                               const std::string& pipeName);

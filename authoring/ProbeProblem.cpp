@@ -56,6 +56,7 @@ std::wstring ProbeProblemText(const SVDVDAuthorMovie& movie) {
             return L"could not be probed: the encoder did not answer within " + std::to_wstring(movie.probeTimeout.count() / 1000) +
                    L" seconds";
         case ProbeProblem::notVideo:
+            if (!movie.problem.empty()) return movie.problem;
             break;
     }
     return L"is not a video file Vidorra can read";

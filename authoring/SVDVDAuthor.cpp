@@ -45,8 +45,6 @@ std::string XmlAttribute(const std::string& text) {
     return out;
 }
 
-std::wstring DurationText(float seconds) { return platform::Widen(platform::ClockText(seconds)); }
-
 }  // namespace
 
 SVDVDAuthor::SVDVDAuthor() : toolFolder(platform::ExecutableFolder()) {}
@@ -118,8 +116,10 @@ void SVDVDAuthor::Compile() {
     // next compilation, so "automatic" stays the user's choice.
     videoFormat = encoding::ResolveVideoFormat(videoFormat, movies);
     screenFormat = encoding::ResolveScreenFormat(screenFormat, movies);
-    const int64_t videoRate = encoding::VideoRate(encoding::TotalDuration(movies));
-    if (!CheckCanCompile(videoRate) || !MakeDvdFolder()) return;
+    const encoding::DiscFit fit = encoding::JudgeDiscFit(movies);
+    // The half-width frame is shown at 4:3 only: a wide picture is letterboxed in it.
+    if (fit.frameWidth == encoding::kHalfFrameWidth) screenFormat = 1;
+    if (!CheckCanCompile(fit) || !MakeDvdFolder()) return;
     std::vector<SVPipe*> relays;
     if (!MakePipes(relays)) return;
     compiling = true;
@@ -129,18 +129,18 @@ void SVDVDAuthor::Compile() {
         relay->onFailure = [this](const std::string& why) { OnStreamFailed(why); };
     }
     // The jobs take their own copies of the pipe ends: a started relay may be gone any time.
-    StartEncoders(relays, videoRate, videoFormat, screenFormat);
+    StartEncoders(relays, fit);
     for (SVPipe* relay : relays) relay->Start();
     StartAuthoringTool();
     WriteDescription();
 }
 
-bool SVDVDAuthor::CheckCanCompile(int64_t videoRate) {
+bool SVDVDAuthor::CheckCanCompile(const encoding::DiscFit& fit) {
     std::wstring problem;
     if (movies.empty()) {
         problem = L"There are no videos to compile.";
-    } else if (videoRate < encoding::kMinimumVideoRate) {
-        problem = L"The videos are too long for one DVD (" + DurationText(GetTotalDuration()) + L" in all).";
+    } else if (fit.Refused()) {
+        problem = fit.Problem();
     } else if (platform::PrivatePipeFolder().empty()) {
         problem = L"No private folder for the named pipes could be made.";
     } else if (dvdFolder.empty()) {
@@ -181,9 +181,11 @@ bool SVDVDAuthor::MakePipes(std::vector<SVPipe*>& relays) {
     return false;
 }
 
-void SVDVDAuthor::StartEncoders(const std::vector<SVPipe*>& relays, int64_t videoRate, uint8_t resolvedFormat, uint8_t resolvedScreen) {
-    const encoding::Frame frame = encoding::FrameFor(resolvedFormat, resolvedScreen);
-    const std::string rateText = encoding::RateText(videoRate);
+void SVDVDAuthor::StartEncoders(const std::vector<SVPipe*>& relays, const encoding::DiscFit& fit) {
+    const encoding::Frame frame = encoding::FrameFor(videoFormat, screenFormat, fit.frameWidth);
+    const std::string rateText = encoding::RateText(fit.videoRate);
+    // The encoder tool's own setting: one sound layout for the whole title.
+    const std::string channels = "VIDORRA_TITLE_CHANNELS=" + std::to_string(encoding::TitleChannels(movies));
     {
         std::lock_guard<std::mutex> lock(progressMutex);
         encodedSeconds.assign(movies.size(), 0.0f);
@@ -198,6 +200,7 @@ void SVDVDAuthor::StartEncoders(const std::vector<SVPipe*>& relays, int64_t vide
         job->author = this;
         job->relay = relays[i];
         job->workingFolder = toolFolder;
+        job->environment = {channels};
         job->arguments = encoding::EncoderArguments(movies[i], frame, rateText, quality, relays[i]->input.name);
         job->program = encoding::EncoderCommandLine(toolFolder, job->arguments);
         job->Start();

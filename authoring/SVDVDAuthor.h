@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/DiscFit.h"
 #include "authoring/SVDVDAuthorMovie.h"
 #include "platform/StopFlag.h"
 #include "process/Callbacks.h"
@@ -93,13 +94,13 @@ private:
 
     void ReleaseLastCompilation();
     // False (after reporting why) when the compilation cannot start at all.
-    bool CheckCanCompile(int64_t videoRate);
+    bool CheckCanCompile(const encoding::DiscFit& fit);
     // Makes dvdFolder, which the compilation then owns; false after reporting why.
     bool MakeDvdFolder();
     // Makes the relays and the description channel; false (after reporting why) when a
     // named pipe cannot be made.
     bool MakePipes(std::vector<SVPipe*>& relays);
-    void StartEncoders(const std::vector<SVPipe*>& relays, int64_t videoRate, uint8_t resolvedFormat, uint8_t resolvedScreen);
+    void StartEncoders(const std::vector<SVPipe*>& relays, const encoding::DiscFit& fit);
     void StartAuthoringTool();
     void WriteDescription();
     // A relay could not open its pipes: nothing can flow, so every tool is stopped.

@@ -49,7 +49,14 @@ void SVDVDAuthorMovie::ParseLine(const std::string& line) {
         else if (key == "videoDuration") duration = platform::ReadDecimalFloat(value);
         else if (key == "videoFrameRateNum") frameRateNum = ToInteger(value);
         else if (key == "videoFrameRateDen") frameRateDen = ToInteger(value);
-        else return;
+        else if (key == "audioChannels") audioChannels = ToInteger(value);
+        else if (key == "problem") {
+            // Said by the front ends with the file's name, not listed among the facts.
+            problem = platform::Widen(value);
+            return;
+        }
+        // Shown, not used: the encoder acts on them itself.
+        else if (key != "videoRotation" && key != "videoScan" && key != "videoDynamicRange") return;
         infoLines.push_back(platform::Widen(key + " " + value));
         return;
     }
@@ -80,6 +87,8 @@ void SVDVDAuthorMovie::FixAspectRatio() {
 
 void SVDVDAuthorMovie::Probe(const std::wstring& path) {
     fileName = path;
+    audioChannels = 0;
+    problem.clear();
     probeOutcome = ProbeOutcome::notRun;
     probeStartError = 0;
     const std::wstring commandLine =

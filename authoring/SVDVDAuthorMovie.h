@@ -44,6 +44,10 @@ public:
     float aspectRatio = 1.0f;
     int frameRateNum = 0;
     int frameRateDen = 0;
+    // Beyond the first probe's fields: what the encoder says of the sound and, for a file
+    // that is no usable video, why (in words that follow the file's name).
+    int audioChannels = 0;
+    std::wstring problem;
     bool readingProbe = false;
     std::string pendingLine;
     std::vector<std::wstring> infoLines;

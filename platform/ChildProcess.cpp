@@ -74,8 +74,9 @@ ChildProcess::~ChildProcess() {
     CloseOutput();
 }
 
-bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& workingFolder) {
+bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& workingFolder, const std::vector<std::string>& extraEnvironment) {
     ChildSpec spec;
+    spec.extraEnvironment = extraEnvironment;
     for (const std::wstring& argument : SplitCommandLine(commandLine)) spec.argv.push_back(Narrow(argument));
     if (spec.argv.empty()) return false;
     spec.argv[0] = ResolveProgram(spec.argv[0]);

@@ -40,7 +40,7 @@ public:
 
     // Splits the command line, maps "X.exe" to "X" when only the latter exists, and starts
     // it in workingFolder (the caller's own when empty). False when it cannot be started.
-    bool Start(const std::wstring& commandLine, const std::wstring& workingFolder);
+    bool Start(const std::wstring& commandLine, const std::wstring& workingFolder, const std::vector<std::string>& extraEnvironment = {});
     bool Start(const ChildSpec& spec);
 
     int OutputFd() const { return outputFd; }

@@ -68,7 +68,7 @@ void SVDVDProcess::KeepTail(const std::string& line) {
 
 bool SVDVDProcess::StartChild(const std::wstring& commandLine) {
     auto child = std::make_shared<platform::ChildProcess>();
-    const bool started = child->Start(commandLine, workingFolder);
+    const bool started = child->Start(commandLine, workingFolder, environment);
     std::lock_guard<std::mutex> lock(mutex);
     if (started) process = child;
     outcome = child->Exit();

@@ -40,6 +40,8 @@ public:
     SVDVDAuthorEvents* owner = nullptr;
     // Where the child starts; the tools folder unless the owner says otherwise.
     std::wstring workingFolder;
+    // "NAME=value" settings the tool reads beside its command line.
+    std::vector<std::string> environment;
 
     static constexpr size_t kTailLines = 40;
 

@@ -106,24 +106,12 @@ std::optional<Conversion> ParseConversion(const std::vector<std::string>& a, std
         error = "unknown aspect " + c.aspect;
         return std::nullopt;
     }
+    if (c.FrameWidth() == 352 && c.aspect != "4:3") {
+        error = "a DVD's half-width frame is shown at 4:3 only";
+        return std::nullopt;
+    }
     c.output = a[18];
     return c;
-}
-
-std::vector<std::string> RealConversionCommand(const Conversion& c, const std::string& realFfmpeg, bool hasAudio) {
-    const std::string frame = "720:" + std::to_string(c.FrameHeight());
-    const std::string filter = "scale=" + std::to_string(c.width) + ":" + std::to_string(c.height) + ":flags=" + c.scaler +
-                               ",pad=" + frame + ":" + std::to_string(c.padLeft) + ":" + std::to_string(c.padTop) + ":black";
-    std::vector<std::string> command = {realFfmpeg, "-hide_banner", "-nostdin", "-y", "-i", SafeInputPath(c.input)};
-    if (!hasAudio) {
-        // Every chapter of the title carries the sound the title declares: silence as long as
-        // the picture, in the disc's own sound format.
-        command.insert(command.end(), {"-f", "lavfi", "-i", "anullsrc=channel_layout=stereo:sample_rate=48000", "-map", "0:V:0", "-map",
-                                       "1:a:0", "-shortest"});
-    }
-    command.insert(command.end(), {"-target", c.pal ? "pal-dvd" : "ntsc-dvd", "-vf", filter, "-aspect", c.aspect, "-b:v",
-                                   std::to_string(c.videoKilo * 1024), "-b:a", c.audioRate, c.output});
-    return command;
 }
 
 std::string WithTimeInSeconds(const std::string& line) {
@@ -151,7 +139,32 @@ std::string SafeInputPath(const std::string& path) {
     return path.empty() || path[0] == '/' ? path : "./" + path;
 }
 
-std::vector<std::string> InfoBlock(const std::map<std::string, std::string>& probe) {
+FrameRate RealFrameRate(const std::string& nominal, const std::string& average) {
+    double rNum = 0, rDen = 0, aNum = 0, aDen = 0;
+    const bool hasNominal = ParseRatio(nominal, rNum, rDen);
+    const bool hasAverage = ParseRatio(average, aNum, aDen);
+    if (!hasNominal && !hasAverage) return {};
+    const double r = hasNominal ? rNum / rDen : 0, avg = hasAverage ? aNum / aDen : 0;
+    // An interlaced stream may give its field rate as the nominal one: the frames are the
+    // average. A nominal rate within a tenth of the average is the real one.
+    const bool nominalIsReal = hasNominal && (!hasAverage || std::fabs(r - avg) <= 0.1 * avg);
+    if (nominalIsReal) return {static_cast<long>(Clamped(rNum, kMaxRatePart)), static_cast<long>(Clamped(rDen, kMaxRatePart))};
+    static const FrameRate standard[] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}, {50, 1}, {60000, 1001}, {60, 1}};
+    // The nearest standard rate, when a few dropped or doubled frames explain the difference.
+    const FrameRate* nearest = nullptr;
+    for (const FrameRate& rate : standard) {
+        if (!nearest || std::fabs(avg - rate.Value()) < std::fabs(avg - nearest->Value())) nearest = &rate;
+    }
+    if (std::fabs(avg - nearest->Value()) <= 0.015 * nearest->Value()) return *nearest;
+    long num = std::lround(Clamped(avg, kMaxRatePart / 1000) * 1000), den = 1000;
+    while (num % 10 == 0 && den > 1) {
+        num /= 10;
+        den /= 10;
+    }
+    return {num, den};
+}
+
+std::vector<std::string> InfoBlock(const std::map<std::string, std::string>& probe, int audioChannels) {
     auto value = [&](const char* key) {
         const auto it = probe.find(key);
         return it == probe.end() ? std::string() : it->second;
@@ -164,19 +177,29 @@ std::vector<std::string> InfoBlock(const std::map<std::string, std::string>& pro
     } else if (ParseRatio(value("sample_aspect_ratio"), num, den) && height > 0) {
         aspect = width * num / (height * den);
     }
+    // A quarter turn shows the picture the other way up: what the viewer sees is reported.
+    const int rotation = std::atoi(value("rotation").c_str());
+    if (rotation == 90 || rotation == 270) {
+        std::swap(width, height);
+        if (aspect > 0) aspect = 1.0 / aspect;
+    }
     aspect = Clamped(aspect, kMaxAspect);
-    double rateNum = 0, rateDen = 0;
-    if (!ParseRatio(value("r_frame_rate"), rateNum, rateDen)) ParseRatio(value("avg_frame_rate"), rateNum, rateDen);
-    rateNum = Clamped(rateNum, kMaxRatePart);
-    rateDen = Clamped(rateDen, kMaxRatePart);
+    const FrameRate rate = RealFrameRate(value("r_frame_rate"), value("avg_frame_rate"));
     const double duration = Clamped(std::atof(value("duration").c_str()), kMaxDuration);
     const std::string marker = "[sorvane info]";
-    return {marker + "videoWidth=" + std::to_string(width),
-            marker + "videoHeight=" + std::to_string(height),
-            marker + "videoAspectRatio=" + Decimal(aspect),
-            marker + "videoDuration=" + Decimal(duration),
-            marker + "videoFrameRateNum=" + std::to_string(static_cast<long>(rateNum)),
-            marker + "videoFrameRateDen=" + std::to_string(static_cast<long>(rateDen))};
+    std::vector<std::string> block = {
+        marker + "videoWidth=" + std::to_string(width),           marker + "videoHeight=" + std::to_string(height),
+        marker + "videoAspectRatio=" + Decimal(aspect),           marker + "videoDuration=" + Decimal(duration),
+        marker + "videoFrameRateNum=" + std::to_string(rate.num), marker + "videoFrameRateDen=" + std::to_string(rate.den)};
+    if (rotation != 0) block.push_back(marker + "videoRotation=" + std::to_string(rotation));
+    const std::string fields = value("field_order");
+    if (fields == "tt" || fields == "tb") block.push_back(marker + "videoScan=interlaced, top field first");
+    if (fields == "bb" || fields == "bt") block.push_back(marker + "videoScan=interlaced, bottom field first");
+    const std::string transfer = value("color_transfer");
+    if (transfer == "smpte2084") block.push_back(marker + "videoDynamicRange=HDR (PQ)");
+    if (transfer == "arib-std-b67") block.push_back(marker + "videoDynamicRange=HDR (HLG)");
+    block.push_back(marker + "audioChannels=" + std::to_string(std::clamp(audioChannels, 0, 64)));
+    return block;
 }
 
 std::vector<std::string> StandardInfoLines(const std::string& output) {

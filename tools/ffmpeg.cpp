@@ -1,8 +1,10 @@
 // The encoder tool: information mode ("-i FILE") and DVD conversion mode, over libavformat
 // and the real ffmpeg.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tools/DiscConversion.h"
 #include "tools/EncoderContract.h"
 #include "tools/MediaProbe.h"
 #include "tools/ToolSupport.h"
@@ -15,8 +17,9 @@ int Information(const std::string& file) {
     const tools::MediaFacts facts = tools::ReadMediaFacts(file);
     for (const std::string& line : tools::StandardInfoLines(facts.dump)) tools::PrintLine(line);
     if (!facts.opened) tools::PrintLine("ffmpeg: the file cannot be read: " + facts.error);
-    const std::vector<std::string> block = tools::InfoBlock(facts.video);
+    const std::vector<std::string> block = tools::InfoBlock(facts.video, facts.audioChannels);
     for (const std::string& line : block) tools::PrintLine(line);
+    if (!facts.problem.empty()) tools::PrintLine("[sorvane info]problem=" + facts.problem);
     tools::PrintLine("[sorvane end info]");
     return block.empty() ? 1 : 0;
 }
@@ -27,12 +30,13 @@ int Convert(const std::vector<std::string>& args) {
     if (!conversion) return tools::Fail("ffmpeg: unsupported command line: " + error);
     const std::string ffmpeg = tools::FindRealTool("ffmpeg");
     if (ffmpeg.empty()) return tools::Fail("ffmpeg: the real ffmpeg is not installed", 127);
-    const bool hasAudio = tools::ReadMediaFacts(conversion->input).hasAudio;
+    const tools::SourceTraits source = tools::TraitsOf(tools::ReadMediaFacts(conversion->input));
+    const int channels = tools::TitleChannels(std::getenv(tools::kTitleChannelsVariable));
     // The encoder's last message usually says why it failed; the summary repeats it. A
     // progress line would not do: the program reads any line with "time=" as progress.
     std::string lastMessage;
     const tools::RunResult run =
-        tools::RunTool(tools::RealConversionCommand(*conversion, ffmpeg, hasAudio), {}, [&](const std::string& line) {
+        tools::RunTool(tools::RealConversionCommand(*conversion, ffmpeg, source, channels), {}, [&](const std::string& line) {
             tools::PrintLine(tools::WithTimeInSeconds(line));
             if (line.find("time=") == std::string::npos) lastMessage = line;
         });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "authoring/DiscFit.h"
 #include "authoring/EncodingParameters.h"
 #include "platform/CommandLine.h"
 #include "platform/TextCodec.h"
@@ -74,6 +75,78 @@ TEST(EncodingParameters, BandsKeepThePictureUndistorted) {
     }
 }
 
+// A phone's portrait clip is reported upright (720 wide, 1280 high): it is pillarboxed, never
+// stretched. The half-width frame's bands are sized for its 352 columns.
+TEST(EncodingParameters, PortraitAndHalfWidthFrames) {
+    const struct {
+        const char* name;
+        int videoFormat, screenFormat, frameWidth;
+        SVDVDAuthorMovie movie;
+        std::string size;
+    } cases[] = {
+        {"portrait into PAL 4:3", 1, 1, 720, Movie(720, 1280, 0.5625f), " -s 304x576 -padleft 208 -padright 208 -aspect 4:3 "},
+        {"portrait into NTSC 16:9", 2, 2, 720, Movie(720, 1280, 0.5625f), " -s 228x480 -padleft 246 -padright 246 -aspect 16:9 "},
+        {"portrait into the half-width frame", 1, 1, 352, Movie(720, 1280, 0.5625f), " -s 152x576 -padleft 100 -padright 100 -aspect 4:3 "},
+        {"HD into the half-width frame", 1, 1, 352, Movie(1280, 720, 1.777778f), " -s 352x432 -padtop 72 -padbottom 72 -aspect 4:3 "},
+        {"4:3 into the half-width frame", 2, 1, 352, Movie(640, 480, 4.0f / 3), " -s 352x480 -padtop 0 -padbottom 0 -aspect 4:3 "},
+    };
+    for (const auto& c : cases) {
+        const Frame frame = FrameFor(static_cast<uint8_t>(c.videoFormat), static_cast<uint8_t>(c.screenFormat), c.frameWidth);
+        EXPECT_EQ(SizeText(BandsFor(c.movie, frame.height, frame.aspect, frame.width), frame.height, frame.aspectText, frame.width), c.size)
+            << c.name;
+    }
+}
+
+// Decided before any encode: how many movies, how long, and at which frame.
+TEST(DiscFit, VerdictsFromCountAndLength) {
+    const struct {
+        const char* name;
+        size_t movies;
+        double secondsEach;
+        FitVerdict verdict;
+        int frameWidth;
+    } cases[] = {
+        {"an hour", 1, 3600, FitVerdict::fits, 720},
+        {"two hours and a quarter: still the full frame", 1, 8100, FitVerdict::fits, 720},
+        {"three hours: the half-width frame", 1, 10800, FitVerdict::halfWidth, 352},
+        {"four and a half hours: still half-width", 1, 16200, FitVerdict::halfWidth, 352},
+        {"five hours: too long", 1, 18000, FitVerdict::tooLong, 720},
+        {"twelve hours", 1, 43200, FitVerdict::tooLong, 720},
+        {"twenty hours (a rate below zero)", 2, 36000, FitVerdict::tooLong, 720},
+        {"99 short movies", 99, 10, FitVerdict::fits, 720},
+        {"100 short movies", 100, 10, FitVerdict::tooManyMovies, 720},
+    };
+    for (const auto& c : cases) {
+        const DiscFit fit = JudgeDiscFit(std::vector<SVDVDAuthorMovie>(c.movies, Movie(640, 480, 4.0f / 3, c.secondsEach)));
+        EXPECT_EQ(fit.verdict, c.verdict) << c.name;
+        EXPECT_EQ(fit.frameWidth, c.frameWidth) << c.name;
+        EXPECT_EQ(fit.Refused(), !fit.Problem().empty()) << c.name;
+        if (!fit.Refused()) {
+            EXPECT_GE(fit.videoRate, kHalfWidthLeastRate) << c.name;
+        }
+    }
+    // The longest total named in the refusal is the last one that is accepted.
+    const float longest = LongestTotalAt(kHalfWidthLeastRate);
+    EXPECT_FALSE(JudgeDiscFit({Movie(640, 480, 4.0f / 3, longest)}).Refused());
+    EXPECT_TRUE(JudgeDiscFit({Movie(640, 480, 4.0f / 3, longest + 60)}).Refused());
+}
+
+// One layout per title: 5.1 only when every movie has it.
+TEST(DiscFit, TitleSoundLayout) {
+    const struct {
+        std::vector<int> channels;
+        int title;
+    } cases[] = {{{6, 6}, 6}, {{8, 6}, 6}, {{6, 2}, 2}, {{1, 2, 6}, 2}, {{6, 0}, 2}, {{1}, 2}, {{}, 2}};
+    for (const auto& c : cases) {
+        std::vector<SVDVDAuthorMovie> movies;
+        for (int n : c.channels) {
+            movies.push_back(Movie(640, 480, 4.0f / 3));
+            movies.back().audioChannels = n;
+        }
+        EXPECT_EQ(TitleChannels(movies), c.title) << testing::PrintToString(c.channels);
+    }
+}
+
 TEST(EncodingParameters, AutomaticChoicesFollowTheFirstMovie) {
     EXPECT_EQ(ResolveVideoFormat(0, {Movie(720, 576, 1.25f, 1, 25), Movie(720, 480, 1, 1, 30000)}), 1);
     EXPECT_EQ(ResolveVideoFormat(0, {Movie(720, 480, 1, 1, 30000)}), 2);
@@ -83,6 +156,13 @@ TEST(EncodingParameters, AutomaticChoicesFollowTheFirstMovie) {
         uint8_t format;
     } rates[] = {{25, 1}, {50, 1}, {30000, 2}, {24, 2}, {0, 2}, {60, 2}, {48, 2}, {100, 2}};
     for (const auto& r : rates) EXPECT_EQ(ResolveVideoFormat(0, {Movie(720, 576, 1, 1, r.rate)}), r.format) << r.rate;
+    // An uneven phone clip is reported at its average rate, a fraction.
+    SVDVDAuthorMovie uneven = Movie(720, 576, 1, 1, 249);
+    uneven.frameRateDen = 10;
+    EXPECT_EQ(ResolveVideoFormat(0, {uneven}), 1);
+    uneven.frameRateNum = 2997;
+    uneven.frameRateDen = 100;
+    EXPECT_EQ(ResolveVideoFormat(0, {uneven}), 2);
     EXPECT_EQ(ResolveVideoFormat(0, {}), 0);
     EXPECT_EQ(ResolveVideoFormat(2, {Movie(720, 576, 1, 1, 25)}), 2);
 

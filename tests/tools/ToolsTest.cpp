@@ -16,6 +16,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "tools/AuthoringContract.h"
+#include "tools/DiscConversion.h"
 #include "tools/EncoderContract.h"
 #include "tools/MediaProbe.h"
 
@@ -51,12 +52,16 @@ TEST(EncoderContract, AcceptsExactlyTheConversionLine) {
     EXPECT_EQ(c->height, 432);
     EXPECT_EQ(c->padTop, 72);
     EXPECT_EQ(c->output, "/p/x");
-    const auto real = tools::RealConversionCommand(*c, "/usr/bin/ffmpeg", true);
-    EXPECT_NE(std::find(real.begin(), real.end(), "scale=720:432:flags=bicubic,pad=720:576:0:72:black"), real.end());
+    const auto real = tools::RealConversionCommand(*c, "/usr/bin/ffmpeg", tools::SourceTraits{}, 2);
+    EXPECT_NE(std::find(real.begin(), real.end(),
+                        "fps=25,scale=720:432:flags=bicubic:in_color_matrix=bt601:out_color_matrix=bt601,pad=720:576:0:72:black"),
+              real.end());
     EXPECT_NE(std::find(real.begin(), real.end(), std::to_string(8500 * 1024)), real.end());
     EXPECT_EQ(std::find(real.begin(), real.end(), "-map"), real.end()) << "a source with sound keeps ffmpeg's own choice";
     // Without sound: silence from a second input, mapped beside the picture, as long as it.
-    const auto silent = tools::RealConversionCommand(*c, "/usr/bin/ffmpeg", false);
+    tools::SourceTraits mute;
+    mute.hasAudio = false;
+    const auto silent = tools::RealConversionCommand(*c, "/usr/bin/ffmpeg", mute, 2);
     const std::vector<std::string> expected = {"/usr/bin/ffmpeg",
                                                "-hide_banner",
                                                "-nostdin",
@@ -109,12 +114,13 @@ TEST(EncoderContract, InfoBlockUsesTheDisplayAspect) {
                                          {"duration", "3.5"}});
     EXPECT_EQ(block, (std::vector<std::string>{"[sorvane info]videoWidth=720", "[sorvane info]videoHeight=576",
                                                "[sorvane info]videoAspectRatio=1.777778", "[sorvane info]videoDuration=3.500000",
-                                               "[sorvane info]videoFrameRateNum=25", "[sorvane info]videoFrameRateDen=1"}));
+                                               "[sorvane info]videoFrameRateNum=25", "[sorvane info]videoFrameRateDen=1",
+                                               "[sorvane info]audioChannels=0"}));
     const auto fromPixels = tools::InfoBlock({{"width", "720"}, {"height", "576"}, {"sample_aspect_ratio", "16:15"}});
-    ASSERT_EQ(fromPixels.size(), 6u);
+    ASSERT_EQ(fromPixels.size(), 7u);
     EXPECT_EQ(fromPixels[2], "[sorvane info]videoAspectRatio=1.333333");
     const auto noAspect = tools::InfoBlock({{"width", "640"}, {"height", "480"}, {"duration", "N/A"}});
-    ASSERT_EQ(noAspect.size(), 6u);
+    ASSERT_EQ(noAspect.size(), 7u);
     EXPECT_EQ(noAspect[2], "[sorvane info]videoAspectRatio=1.333333");
     EXPECT_EQ(noAspect[3], "[sorvane info]videoDuration=0.000000");
     EXPECT_TRUE(tools::InfoBlock({{"duration", "4.0"}}).empty()) << "no video stream";
@@ -122,10 +128,103 @@ TEST(EncoderContract, InfoBlockUsesTheDisplayAspect) {
     // Broken metadata stays printable and in range.
     const auto wild = tools::InfoBlock(
         {{"width", "320"}, {"height", "240"}, {"display_aspect_ratio", "1e30:1"}, {"r_frame_rate", "1e30/1"}, {"duration", "1e30"}});
-    ASSERT_EQ(wild.size(), 6u);
+    ASSERT_EQ(wild.size(), 7u);
     EXPECT_EQ(wild[2], "[sorvane info]videoAspectRatio=100.000000");
     EXPECT_EQ(wild[3], "[sorvane info]videoDuration=1000000.000000");
     EXPECT_EQ(wild[4], "[sorvane info]videoFrameRateNum=1000000000");
+}
+
+// The rate a viewer sees: the nominal rate unless it is no frame rate at all.
+TEST(EncoderContract, RealFrameRates) {
+    const struct {
+        const char *nominal, *average;
+        long num, den;
+    } cases[] = {
+        {"25/1", "25/1", 25, 1},
+        {"30000/1001", "2997/100", 30000, 1001},  // a few dropped frames: the nominal rate stands
+        {"90000/1", "2500/99", 25, 1},            // a phone's time base: the average, put on 25
+        {"120/1", "12000000/437963", 274, 10},    // a 30/24 mix: the average, 27.4
+        {"50/1", "25/1", 25, 1},                  // fields counted as frames
+        {"", "30/1", 30, 1},
+        {"24000/1001", "", 24000, 1001},
+        {"", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const tools::FrameRate rate = tools::RealFrameRate(c.nominal, c.average);
+        EXPECT_EQ(rate.num, c.num) << c.nominal << " " << c.average;
+        EXPECT_EQ(rate.den, c.den) << c.nominal << " " << c.average;
+    }
+}
+
+// A portrait clip stored turned is reported as a player shows it; interlacing and HDR are said.
+TEST(EncoderContract, InfoBlockReportsWhatAViewerSees) {
+    const auto turned = tools::InfoBlock(
+        {{"width", "1280"}, {"height", "720"}, {"display_aspect_ratio", "16:9"}, {"r_frame_rate", "30/1"}, {"rotation", "90"}}, 2);
+    ASSERT_GE(turned.size(), 7u);
+    EXPECT_EQ(turned[0], "[sorvane info]videoWidth=720");
+    EXPECT_EQ(turned[1], "[sorvane info]videoHeight=1280");
+    EXPECT_EQ(turned[2], "[sorvane info]videoAspectRatio=0.562500");
+    const auto upsideDown = tools::InfoBlock({{"width", "1280"}, {"height", "720"}, {"rotation", "180"}});
+    EXPECT_EQ(upsideDown[0], "[sorvane info]videoWidth=1280") << "a half turn keeps the shape";
+    const auto dv = tools::InfoBlock({{"width", "720"}, {"height", "576"}, {"field_order", "bb"}, {"color_transfer", "smpte2084"}}, 6);
+    EXPECT_NE(std::find(dv.begin(), dv.end(), "[sorvane info]videoScan=interlaced, bottom field first"), dv.end());
+    EXPECT_NE(std::find(dv.begin(), dv.end(), "[sorvane info]videoDynamicRange=HDR (PQ)"), dv.end());
+    EXPECT_EQ(dv.back(), "[sorvane info]audioChannels=6");
+}
+
+// What the real ffmpeg is asked for each kind of source.
+TEST(EncoderContract, PictureFilterPerSource) {
+    std::string error;
+    const auto pal = tools::ParseConversion(
+        Split("-i a -target pal-dvd  -b 8500k -ab 320k -sws_flags bicubic -s 720x576 -padtop 0 -padbottom 0 -aspect 4:3  o"), error);
+    const auto ntsc = tools::ParseConversion(
+        Split("-i a -target ntsc-dvd  -b 8500k -ab 320k -sws_flags bilinear -s 720x480 -padtop 0 -padbottom 0 -aspect 4:3  o"), error);
+    const auto half = tools::ParseConversion(
+        Split("-i a -target pal-dvd  -b 2000k -ab 320k -sws_flags bicubic -s 352x432 -padtop 72 -padbottom 72 -aspect 4:3  o"), error);
+    ASSERT_TRUE(pal && ntsc && half) << error;
+    auto source = [](tools::Scan scan, double rate, tools::DynamicRange range, const std::string& matrix) {
+        tools::SourceTraits traits;
+        traits.scan = scan;
+        traits.frameRate = rate;
+        traits.range = range;
+        traits.matrix = matrix;
+        return traits;
+    };
+    using tools::DynamicRange;
+    using tools::Scan;
+    const struct {
+        const char* name;
+        tools::Conversion conversion;
+        tools::SourceTraits source;
+        std::string filter;
+    } cases[] = {
+        {"SD phone clip", *pal, source(Scan::progressive, 30, DynamicRange::sdr, "bt601"),
+         "fps=25,scale=720:576:flags=bicubic:in_color_matrix=bt601:out_color_matrix=bt601,pad=720:576:0:0:black"},
+        {"HD clip: BT.709 to BT.601", *ntsc, source(Scan::progressive, 60, DynamicRange::sdr, "bt709"),
+         "fps=30000/1001,scale=720:480:flags=bilinear:in_color_matrix=bt709:out_color_matrix=bt601,pad=720:480:0:0:black"},
+        {"DV tape onto PAL: fields kept", *pal, source(Scan::bottomFieldFirst, 25, DynamicRange::sdr, "bt601"),
+         "fps=25,scale=720:576:flags=bicubic:interl=1:in_color_matrix=bt601:out_color_matrix=bt601,pad=720:576:0:0:black,setfield=bff"},
+        {"1080i50 onto NTSC: woven out", *ntsc, source(Scan::topFieldFirst, 25, DynamicRange::sdr, "bt709"),
+         "bwdif=mode=send_field:parity=auto:deint=all,fps=30000/1001,scale=720:480:flags=bilinear:in_color_matrix=bt709:"
+         "out_color_matrix=bt601,pad=720:480:0:0:black"},
+        {"HLG phone clip", *pal, source(Scan::progressive, 30, DynamicRange::hlg, "bt2020"),
+         "zscale=tin=arib-std-b67:t=linear:npl=203,format=gbrpf32le,zscale=p=bt470bg,tonemap=mobius:param=0.95:desat=0:peak=4.93,"
+         "zscale=t=bt709:m=bt470bg:r=tv,format=yuv420p,fps=25,scale=720:576:flags=bicubic:in_color_matrix=bt601:"
+         "out_color_matrix=bt601,pad=720:576:0:0:black"},
+        {"half-width frame", *half, source(Scan::progressive, 25, DynamicRange::sdr, "bt601"),
+         "fps=25,scale=352:432:flags=bicubic:in_color_matrix=bt601:out_color_matrix=bt601,pad=352:576:0:72:black"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tools::PictureFilter(c.conversion, c.source), c.filter) << c.name;
+    EXPECT_EQ(tools::TitleChannels("6"), 6);
+    EXPECT_EQ(tools::TitleChannels("2"), 2);
+    EXPECT_EQ(tools::TitleChannels(nullptr), 2);
+    const auto command = tools::RealConversionCommand(*half, "ffmpeg", tools::SourceTraits{}, 6);
+    const std::vector<std::string> size = {"-s", "352x576"};
+    EXPECT_NE(std::search(command.begin(), command.end(), size.begin(), size.end()), command.end());
+    EXPECT_NE(std::find(command.begin(), command.end(), "-ac"), command.end());
+    EXPECT_FALSE(tools::ParseConversion(
+        Split("-i a -target pal-dvd  -b 2000k -ab 320k -sws_flags bicubic -s 352x576 -padtop 0 -padbottom 0 -aspect 16:9  o"), error))
+        << "the half-width frame is 4:3 only";
 }
 
 TEST(EncoderContract, SafePaths) {
@@ -258,6 +357,46 @@ TEST_F(ToolRuns, MediaFactsComeFromOneOpenOfTheFile) {
     const tools::MediaFacts none = tools::ReadMediaFacts(temp / "missing.mp4");
     EXPECT_FALSE(none.opened);
     EXPECT_FALSE(none.error.empty());
+}
+
+// Why a file is no video for a disc, in words a person can act on.
+TEST_F(ToolRuns, ReasonsForFilesThatAreNoVideo) {
+    const std::string good = temp / "good.mp4";
+    ASSERT_TRUE(MakeClip(good, {320, 240, "25", 1}));
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i sine=d=1 '" + temp / "song.m4a" + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i sine=d=1 -f lavfi -i color=red:s=64x64:d=1 -map 0 -map 1 "
+                           "-c:v mjpeg -frames:v 1 -disposition:v attached_pic '" +
+                           temp / "cover.mp3" + "'")
+                              .c_str()),
+              0);
+    const std::string whole = ReadFileBytes(good);
+    WriteFileBytes(temp / "cut.mp4", whole.substr(0, whole.size() / 2));
+    WriteFileBytes(temp / "notes.mp4", "Shopping list\nmilk\n");
+    WriteFileBytes(temp / "empty.mp4", "");
+    const std::pair<std::string, std::string> cases[] = {
+        {"song.m4a", "holds sound but no video"},
+        {"cover.mp3", "holds sound but no video"},
+        {"cut.mp4", "is incomplete: its index is missing (was the copy or download cut short?)"},
+        {"notes.mp4", "is not a video file (it holds text)"},
+        {"empty.mp4", "is empty"},
+        {"gone.mp4", "does not exist"},
+    };
+    for (const auto& [file, reason] : cases) {
+        EXPECT_EQ(tools::ReadMediaFacts(temp / file).problem, reason) << file;
+        const auto lines = RunLines(Tool("ffmpeg") + L" -i " + Q(temp / file));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "[sorvane info]problem=" + reason), lines.end()) << file;
+    }
+    EXPECT_EQ(tools::ReadMediaFacts(good).problem, "");
+}
+
+// The DVD's half-width frame, for a long compilation: 352 columns shown at 4:3.
+TEST_F(ToolRuns, EncoderMakesTheHalfWidthFrame) {
+    const std::string hd = temp / "hd.mp4";
+    ASSERT_TRUE(MakeClip(hd, {1280, 720, "25", 1}));
+    platform::ChildExit exit;
+    Encode(hd, "pal-dvd", "352x432", "-padtop 72 -padbottom 72", "4:3", temp / "half.mpg", &exit);
+    EXPECT_TRUE(exit.Succeeded());
+    EXPECT_EQ(Probe(temp / "half.mpg").rfind("352,576,4:3", 0), 0u) << Probe(temp / "half.mpg");
 }
 
 // A source without sound gets a silent track as long as its picture, in the disc's sound format.

@@ -192,7 +192,7 @@ TEST_F(CliRun, ExitStatusesOfWhatCannotWork) {
     WriteFileBytes(work + "/keep.txt", "mine");
 
     EXPECT_EQ(Cli("compile " + Q(bad) + " --no-burn --folder " + Q(temp / "w1")), 4);
-    EXPECT_TRUE(Said("bad.avi: is not a video file Vidorra can read."));
+    EXPECT_TRUE(Said("bad.avi: is not a video file (it holds text)."));
     EXPECT_EQ(Cli("compile " + Q(clip) + " --burner 0 --folder " + Q(temp / "w2")), 3);
     EXPECT_TRUE(Said("Please insert a DVD disk."));
     EXPECT_EQ(Cli("compile " + Q(clip) + " --burner 7 --folder " + Q(temp / "w2")), 3);
@@ -551,7 +551,7 @@ TEST_F(CliRun, FilesThatCannotBeUsedSayWhy) {
         {"a path too long", BinFolder() + "/vidorra-cli", "/" + std::string(5000, 'a') + ".mp4", 4, "has a path too long for this system"},
         {"the encoder missing", noEncoder.Cli(), clip, 1,
          "The tool programs Vidorra drives are missing beside vidorra-cli in " + noEncoder.folder + ": ffmpeg."},
-        {"a file without video", BinFolder() + "/vidorra-cli", temp / "none.ini", 4, "is not a video file Vidorra can read"},
+        {"a file without video", BinFolder() + "/vidorra-cli", temp / "none.ini", 4, "is not a video file (it holds text)"},
         {"a Latin-1 name", BinFolder() + "/vidorra-cli", latin1, 0, "  videoWidth 320"},
     };
     WriteFileBytes(temp / "none.ini", "not a video");
@@ -670,7 +670,7 @@ TEST_F(CliRun, ConventionsAndDryRuns) {
         {{"info", "--", odd}, 0, "--odd.mp4"},
         {{"burn", clip, clip}, 2, "burn takes one folder; extra argument: "},
         {{"drives", "extra"}, 2, "drives takes no file; extra argument: "},
-        {{"compile", "--no-burn", "--dry-run", bad, clip}, 4, "bad.avi: is not a video file Vidorra can read."},
+        {{"compile", "--no-burn", "--dry-run", bad, clip}, 4, "bad.avi: is not a video file (it holds text)."},
         {{"compile", "--burner", "1", "--dry-run", clip}, 3, "Insert DVD disk. Please insert a DVD disk."},
         {{"compile", "--no-burn", "--folder", temp / "taken", "--dry-run", clip}, 5, "exists; pass --replace to delete it first."},
         {{"compile", "--burner", "0", "--label", "TRIP", "--dry-run", clip},

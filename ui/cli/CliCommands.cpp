@@ -271,6 +271,12 @@ int Compile(Context& c) {
     if (burn) disc = DiscForPlan(c, plan, burner, media);
     if (disc == kCancelled) return Cancelled(c);
     c.out.Plan(plan);
+    // Decided before any encode, as the real run would find it.
+    int fits = kOk;
+    if (!plan.refusal.empty()) {
+        c.out.Error(N(plan.refusal));
+        fits = kJobFailed;
+    }
     if (disc == kOk && burn && !job.Check(media)) disc = kDiscProblem;
     int exists = kOk;
     if (PathExists(folder) && !c.options.replace) {
@@ -281,7 +287,7 @@ int Compile(Context& c) {
         c.out.Error("The image file " + N(*c.options.iso) + " exists; pass --replace to overwrite it.");
         exists = kFolderExists;
     }
-    const int status = FirstProblem({files, disc, exists});
+    const int status = FirstProblem({files, fits, disc, exists});
     if (c.options.dryRun || status != kOk) return status;
 
     if (PathExists(folder) && !RemoveFolder(c, folder)) return kFolderExists;

@@ -90,7 +90,8 @@ public:
                              {"height", f.height},
                              {"aspect", f.aspect},
                              {"frameRate", {f.rateNum, f.rateDen}},
-                             {"bytes", f.bytes}});
+                             {"bytes", f.bytes},
+                             {"problem", f.problem.empty() ? JsonValue(nullptr) : JsonValue(Utf8(f.problem))}});
         JsonValue plan = {{"type", "plan"},           {"command", p.command},     {"files", files},
                           {"folder", Utf8(p.folder)}, {"discBytes", p.discBytes}, {"capacityBytes", p.capacityBytes},
                           {"target", p.target},       {"label", Utf8(p.label)},   {"removeFolder", p.removeFolder},
@@ -101,6 +102,8 @@ public:
             plan["format"] = p.format;
             plan["formatAutomatic"] = p.formatAutomatic;
             plan["videoRate"] = p.videoRate;
+            plan["frame"] = {p.frameWidth, p.frameHeight};
+            plan["refusal"] = p.refusal.empty() ? JsonValue(nullptr) : JsonValue(Utf8(p.refusal));
         }
         if (p.target == "disc") plan["burner"] = {{"name", p.burner}, {"disc", p.disc}};
         if (p.target == "image") plan["image"] = Utf8(p.iso);

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "authoring/DiscFit.h"
 #include "authoring/EncodingParameters.h"
+#include "authoring/ProbeProblem.h"
 #include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
 #include "ui/cli/CliProgress.h"
@@ -68,18 +70,23 @@ CliPlan CompilePlan(Vidorra& vidorra, const CliOptions& options, const std::wstr
         const SVDVDAuthorMovie& movie = vidorra.GetMovie(i);
         movies.push_back(movie);
         plan.files.push_back({vidorra.GetMovieFileName(i), movie.duration, movie.width, movie.height, movie.aspectRatio, movie.frameRateNum,
-                              movie.frameRateDen, FileBytes(vidorra.GetMovieFileName(i))});
+                              movie.frameRateDen, FileBytes(vidorra.GetMovieFileName(i)), ProbeProblemText(movie)});
     }
     const VidorraSetting& s = vidorra.settings;
     const uint8_t tv = encoding::ResolveVideoFormat(s.videoFormat, movies);
-    const uint8_t format = encoding::ResolveScreenFormat(s.screenFormat, movies);
+    const encoding::DiscFit fit = encoding::JudgeDiscFit(movies);
+    // The half-width frame is 4:3 only, as the compilation makes it.
+    const uint8_t format = fit.frameWidth == encoding::kHalfFrameWidth ? 1 : encoding::ResolveScreenFormat(s.screenFormat, movies);
     plan.tv = tv == 1 ? "PAL" : "NTSC";
     plan.format = format == 2 ? "16:9" : "4:3";
     plan.tvAutomatic = s.videoFormat == 0;
     plan.formatAutomatic = s.screenFormat == 0;
     const float total = encoding::TotalDuration(movies);
-    plan.videoRate = encoding::VideoRate(total);
-    plan.discBytes = EstimatedDiscBytes(total, plan.videoRate);
+    plan.videoRate = fit.videoRate;
+    plan.frameWidth = fit.frameWidth;
+    plan.frameHeight = tv == 1 ? 576 : 480;
+    plan.refusal = fit.Problem();
+    plan.discBytes = fit.Refused() ? 0 : EstimatedDiscBytes(total, plan.videoRate);
     plan.capacityBytes = kSingleLayerBytes;
     plan.folder = folder;
     plan.iso = options.iso.value_or(L"");
@@ -95,15 +102,31 @@ std::string PlanText(const CliPlan& plan) {
     for (size_t i = 0; i < plan.files.size(); ++i) {
         const CliPlan::File& f = plan.files[i];
         char line[512];
-        std::snprintf(line, sizeof line, "  %zu  %s\n     %s  %dx%d %s  %s  %s\n", i + 1, platform::Narrow(FileNameOf(f.path)).c_str(),
-                      CliProgress::Clock(f.seconds).c_str(), f.width, f.height, AspectName(f.aspect).c_str(),
-                      Fps(f.rateNum, f.rateDen).c_str(), SizeText(f.bytes).c_str());
+        if (!f.problem.empty()) {
+            // Nothing was learnt of it: no row of zeros, the reason.
+            std::snprintf(line, sizeof line, "  %zu  %s\n     %s\n", i + 1, platform::Narrow(FileNameOf(f.path)).c_str(),
+                          platform::Narrow(f.problem).c_str());
+        } else {
+            std::snprintf(line, sizeof line, "  %zu  %s\n     %s  %dx%d %s  %s  %s\n", i + 1, platform::Narrow(FileNameOf(f.path)).c_str(),
+                          CliProgress::Clock(f.seconds).c_str(), f.width, f.height, AspectName(f.aspect).c_str(),
+                          Fps(f.rateNum, f.rateDen).c_str(), SizeText(f.bytes).c_str());
+        }
         text += line;
     }
     if (plan.command == "compile") {
         text += Row("TV standard", plan.tv + (plan.tvAutomatic ? " (automatic, from the first video)" : ""));
-        text += Row("Screen", plan.format + (plan.formatAutomatic ? " (automatic, from the first video)" : ""));
-        text += Row("Video rate", std::to_string(plan.videoRate / 1024) + " kbit/s");
+        const bool half = plan.frameWidth == encoding::kHalfFrameWidth;
+        text += Row("Screen", plan.format + (half                   ? " (the half-width frame is 4:3 only)"
+                                             : plan.formatAutomatic ? " (automatic, from the first video)"
+                                                                    : ""));
+        if (!plan.refusal.empty()) {
+            text += Row("Video rate", "none: " + platform::Narrow(plan.refusal));
+        } else {
+            text += Row("Video rate", std::to_string(plan.videoRate / 1024) + " kbit/s" +
+                                          (half ? ", " + std::to_string(plan.frameWidth) + "x" + std::to_string(plan.frameHeight) +
+                                                      " frame (half the width, so that the length fits)"
+                                                : ""));
+        }
     }
     char share[64];
     std::snprintf(share, sizeof share, " (%.1f %%)", plan.capacityBytes ? 100.0 * plan.discBytes / plan.capacityBytes : 0.0);

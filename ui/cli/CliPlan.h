@@ -16,6 +16,7 @@ struct CliPlan {
         float aspect = 0;
         int rateNum = 0, rateDen = 0;
         uint64_t bytes = 0;
+        std::wstring problem;  // why it is no video for a disc; empty when it is one
     };
     std::string command;  // compile or burn
     std::vector<File> files;
@@ -23,6 +24,9 @@ struct CliPlan {
     std::string tv, format;
     bool tvAutomatic = false, formatAutomatic = false;
     int64_t videoRate = 0;       // bits a second; a compilation only
+    int frameWidth = 720;        // 352: the half-width frame, for a long compilation
+    int frameHeight = 576;
+    std::wstring refusal;        // why the compilation cannot make one disc; empty when it can
     uint64_t discBytes = 0;      // estimated for a compilation, measured for a folder
     uint64_t capacityBytes = 0;  // of the disc in the burner, or of a single-layer DVD
     std::string target;          // "disc", "image" or "folder"

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "authoring/ProbeProblem.h"
 #include "settings/PathHelpers.h"
 
 namespace rows {
@@ -68,6 +69,8 @@ int Image(const SVDVDAuthorMovie& movie, int detail) {
 std::vector<std::wstring> InfoLines(const std::wstring& path, const SVDVDAuthorMovie& movie) {
     std::vector<std::wstring> lines{std::wstring(51, L'-'), L"filename : " + path};
     lines.insert(lines.end(), movie.infoLines.begin(), movie.infoLines.end());
+    // The same reason vidorra-cli gives, so that an invalid row can be understood.
+    if (ProbeProblemOf(movie) != ProbeProblem::none) lines.push_back(L"This file " + ProbeProblemText(movie) + L".");
     return lines;
 }
 

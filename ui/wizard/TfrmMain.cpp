@@ -110,7 +110,7 @@ bool TfrmMain::BeginCompilation() {
     burnOnly = false;
     WriteHeader(false);
     view.SetText("lb_action", L"Encoding...");
-    if (vidorra.IsEmpty()) return false;
+    if (vidorra.IsEmpty() || !ListFitsOneDisc()) return false;
     vidorra.SetWorkingFolder(vidorra.CompilationFolder());
     if (PathExists(vidorra.GetWorkingFolder())) {
         const int answer =
@@ -129,6 +129,13 @@ bool TfrmMain::BeginCompilation() {
     encoding = true;
     vidorra.StartCompilation();
     return true;
+}
+
+bool TfrmMain::ListFitsOneDisc() {
+    const encoding::DiscFit fit = vidorra.DiscFitOfList();
+    if (!fit.Refused()) return true;
+    view.MessageBox(fit.Problem(), L"The videos do not fit one DVD.", MainView::Buttons::ok, MainView::Icon::error);
+    return false;
 }
 
 bool TfrmMain::BeginBurn() {
@@ -170,7 +177,9 @@ void TfrmMain::NextClicked() {
             }
             break;
         case pageConvert: {
-            const bool mediumOk = !vidorra.settings.burnEnabled || CheckMedia();
+            // Whether the videos make a disc at all is known before the disc is looked at.
+            const bool listOk = burnOnly || vidorra.IsEmpty() || ListFitsOneDisc();
+            const bool mediumOk = listOk && (!vidorra.settings.burnEnabled || CheckMedia());
             const bool started = mediumOk && (burnOnly ? BeginBurn() : BeginCompilation());
             if (!started) GoToPage(pageBurn);
             break;

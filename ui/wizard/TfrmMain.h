@@ -92,6 +92,8 @@ public:
     void FillSpeeds();
     bool CheckMedia();
     bool CheckFits();
+    // False, after saying why, when the videos cannot make one disc at all.
+    bool ListFitsOneDisc();
     void BurnEnabledClicked(bool checked);
     void BurnerChanged(int index);
     void SpeedChanged(int index);
