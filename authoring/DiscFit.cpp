@@ -35,8 +35,8 @@ DiscFit JudgeDiscFit(const std::vector<SVDVDAuthorMovie>& movies) {
 
 std::wstring DiscFit::Problem() const {
     if (verdict == FitVerdict::tooManyMovies) {
-        return L"There are " + std::to_wstring(movieCount) + L" videos, and a DVD's title holds at most " + std::to_wstring(kMostMoviesOnADisc) +
-               L": put the others on another disc.";
+        return L"There are " + std::to_wstring(movieCount) + L" videos, and a DVD's title holds at most " +
+               std::to_wstring(kMostMoviesOnADisc) + L": put the others on another disc.";
     }
     if (verdict == FitVerdict::tooLong) {
         return L"The videos are too long for one DVD (" + platform::Widen(platform::ClockText(totalSeconds)) + L" in all): at most " +

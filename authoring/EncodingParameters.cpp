@@ -87,10 +87,10 @@ Bands BandsFor(const SVDVDAuthorMovie& movie, int frameHeight, float outputAspec
 std::string SizeText(const Bands& bands, int frameHeight, const std::string& aspectText, int frameWidth) {
     const std::string b = std::to_string(bands.band);
     const std::string width = std::to_string(frameWidth);
-    std::string text = bands.topAndBottom ? " -s " + width + "x" + std::to_string(frameHeight - 2 * bands.band) + " -padtop " + b +
-                                                " -padbottom " + b
-                                          : " -s " + std::to_string(frameWidth - 2 * bands.band) + "x" + std::to_string(frameHeight) +
-                                                " -padleft " + b + " -padright " + b;
+    std::string text = bands.topAndBottom
+                           ? " -s " + width + "x" + std::to_string(frameHeight - 2 * bands.band) + " -padtop " + b + " -padbottom " + b
+                           : " -s " + std::to_string(frameWidth - 2 * bands.band) + "x" + std::to_string(frameHeight) + " -padleft " + b +
+                                 " -padright " + b;
     return text + " -aspect " + aspectText + " ";
 }
 

@@ -56,7 +56,8 @@ void SVDVDAuthorMovie::ParseLine(const std::string& line) {
             return;
         }
         // Shown, not used: the encoder acts on them itself.
-        else if (key != "videoRotation" && key != "videoScan" && key != "videoDynamicRange") return;
+        else if (key != "videoRotation" && key != "videoScan" && key != "videoDynamicRange")
+            return;
         infoLines.push_back(platform::Widen(key + " " + value));
         return;
     }

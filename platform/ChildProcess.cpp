@@ -74,7 +74,8 @@ ChildProcess::~ChildProcess() {
     CloseOutput();
 }
 
-bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& workingFolder, const std::vector<std::string>& extraEnvironment) {
+bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& workingFolder,
+                         const std::vector<std::string>& extraEnvironment) {
     ChildSpec spec;
     spec.extraEnvironment = extraEnvironment;
     for (const std::wstring& argument : SplitCommandLine(commandLine)) spec.argv.push_back(Narrow(argument));

@@ -192,6 +192,27 @@ TEST_F(MovieProbe, FilesWithoutVideoProbeAsInvalid) {
         EXPECT_EQ(m.aspectRatio, 1.0f) << path;
     }
     EXPECT_GT(Probe(odd).duration, 1.5) << "a name with non-ASCII letters and quotes";
+    // The encoder's own word on what the file holds is what the front ends say.
+    const SVDVDAuthorMovie sound = Probe(audio);
+    EXPECT_EQ(sound.problem, L"holds sound but no video");
+    EXPECT_EQ(ProbeProblemText(sound), L"holds sound but no video");
+    EXPECT_EQ(ProbeProblemText(Probe(temp / "missing.avi")), L"does not exist") << "checked before the encoder's word";
+    EXPECT_EQ(ProbeProblemText(Probe(odd)), L"");
+}
+
+// The facts beyond the first block: sound channels and the file's problem are kept, the
+// turn, the scan and the range are listed; none of them changes the picture's fields.
+TEST(MovieProbeParser, SoundProblemAndShownFacts) {
+    const SVDVDAuthorMovie m =
+        Parsed({"[sorvane info]videoWidth=720\n[sorvane info]videoHeight=1280\n[sorvane info]videoRotation=90\n"
+                "[sorvane info]videoScan=interlaced, top field first\n[sorvane info]videoDynamicRange=HDR (HLG)\n"
+                "[sorvane info]audioChannels=6\n[sorvane info]problem=is empty\n[sorvane end info]\n"});
+    EXPECT_EQ(m.width, 720);
+    EXPECT_EQ(m.height, 1280);
+    EXPECT_EQ(m.audioChannels, 6);
+    EXPECT_EQ(m.problem, L"is empty");
+    EXPECT_EQ(m.infoLines, W({"videoWidth 720", "videoHeight 1280", "videoRotation 90", "videoScan interlaced, top field first",
+                              "videoDynamicRange HDR (HLG)", "audioChannels 6"}));
 }
 
 // A blank in the tools folder must not split the encoder's path.

@@ -801,3 +801,46 @@ TEST_F(CliRun, JsonForPrograms) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a disc can hold is decided before any encode, and the dry run says what the real run
+// does: more movies than a title holds, and more hours than a decent picture allows, are
+// refused with the limit named; a long list gets the half-width frame.
+TEST_F(CliRun, DiscLimitsAreDecidedBeforeAnyEncode) {
+    const std::string threeHours = temp / "three hours.mp4", fiveHours = temp / "five hours.mp4";
+    for (const auto& [path, seconds] : {std::pair{threeHours, 10800}, std::pair{fiveHours, 18000}}) {
+        ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i color=black:s=64x64:r=1:d=" + std::to_string(seconds) +
+                               " -c:v libx264 -preset ultrafast '" + path + "'")
+                                  .c_str()),
+                  0);
+    }
+    std::string hundred;
+    for (int i = 0; i < 100; ++i) hundred += " " + Q(clip);
+    const struct {
+        const char* name;
+        std::string files;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"100 movies", hundred, 1, "There are 100 videos, and a DVD's title holds at most 99: put the others on another disc."},
+        {"five hours", " " + Q(fiveHours), 1,
+         "The videos are too long for one DVD (5:00:00 in all): at most 4:51:43 fit at a decent quality."},
+    };
+    for (const auto& c : cases) {
+        for (const std::string mode : {" --dry-run", ""}) {
+            all.clear();
+            const auto started = std::chrono::steady_clock::now();
+            EXPECT_EQ(Cli("compile --no-burn --folder " + Q(temp / "refused") + mode + c.files), c.code) << c.name << mode;
+            EXPECT_TRUE(Said(c.says)) << c.name << mode;
+            EXPECT_FALSE(std::filesystem::exists(temp / "refused")) << c.name << mode;
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << c.name << mode << ": nothing encoded";
+        }
+    }
+    all.clear();
+    EXPECT_EQ(Cli("compile --no-burn --tv pal --format 16:9 --dry-run " + Q(threeHours)), 0);
+    EXPECT_TRUE(Said("Screen       4:3 (the half-width frame is 4:3 only)"));
+    EXPECT_TRUE(Said("352x576 frame (half the width, so that the length fits)"));
+}
+
+}  // namespace

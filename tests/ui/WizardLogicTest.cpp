@@ -436,6 +436,39 @@ TEST_F(WizardTest, AnExistingCompilationFolder) {
     EXPECT_EQ(logic.currentPage, 4);
 }
 
+// A list that cannot make one disc is refused at Convert, with the limit named, before the
+// disc or the folder is looked at and before anything is encoded.
+TEST_F(WizardTest, ConvertRefusesWhatCannotMakeOneDisc) {
+    const struct {
+        const char* name;
+        std::vector<double> durations;
+        std::wstring says;
+    } cases[] = {
+        {"five hours", {9000, 9000}, L"The videos are too long for one DVD (5:00:00 in all): at most 4:51:43 fit at a decent quality."},
+        {"100 videos", std::vector<double>(100, 5.0),
+         L"There are 100 videos, and a DVD's title holds at most 99: put the others on another disc."},
+    };
+    vidorra.settings.burnEnabled = true;  // and no burner: the list is judged first
+    for (const auto& c : cases) {
+        vidorra.author.movies.clear();
+        for (double seconds : c.durations) vidorra.author.movies.push_back(Movie(platform::Widen(temp / "clip.mp4"), seconds));
+        view.boxes.clear();
+        logic.GoToPage(3);
+        logic.NextClicked();
+        ASSERT_EQ(view.boxes.size(), 1u) << c.name;
+        EXPECT_EQ(view.boxes[0].text, c.says) << c.name;
+        EXPECT_EQ(view.boxes[0].caption, L"The videos do not fit one DVD.") << c.name;
+        EXPECT_EQ(logic.currentPage, 2) << c.name;
+        EXPECT_TRUE(vidorra.calls.empty()) << c.name;
+    }
+    // The file information says why a row is invalid, as vidorra-cli does.
+    SVDVDAuthorMovie sound = Movie(platform::Widen(temp / "song.m4a"), 0);
+    WriteFileBytes(temp / "song.m4a", "sound");
+    sound.problem = L"holds sound but no video";
+    const std::vector<std::wstring> lines = rows::InfoLines(sound.fileName, sound);
+    EXPECT_EQ(lines.back(), L"This file holds sound but no video.");
+}
+
 // "Remove data after burn" on the end page, by the choice, the settings and the last burn.
 TEST_F(WizardTest, EndPageRemovalRules) {
     const struct {

@@ -23,8 +23,8 @@ struct CliPlan {
     std::wstring folder;  // the working folder, or the folder to burn
     std::string tv, format;
     bool tvAutomatic = false, formatAutomatic = false;
-    int64_t videoRate = 0;       // bits a second; a compilation only
-    int frameWidth = 720;        // 352: the half-width frame, for a long compilation
+    int64_t videoRate = 0;  // bits a second; a compilation only
+    int frameWidth = 720;   // 352: the half-width frame, for a long compilation
     int frameHeight = 576;
     std::wstring refusal;        // why the compilation cannot make one disc; empty when it can
     uint64_t discBytes = 0;      // estimated for a compilation, measured for a folder
