@@ -59,9 +59,12 @@ TEST_F(Fidelity, SoundMeetsPictureAtEveryRate) {
         std::string tv;
         bool afterPalClip;  // an NTSC clip inside a PAL compilation
     } cases[] = {
-        {"50 fps onto PAL", "50", 48000, "pal", false},       {"60 fps onto PAL", "60", 48000, "pal", false},
-        {"30 fps onto PAL", "30", 48000, "pal", false},       {"59.94 fps onto NTSC", "60000/1001", 48000, "ntsc", false},
-        {"50 fps onto NTSC", "50", 48000, "ntsc", false},     {"30 fps, 44.1 kHz onto NTSC", "30", 44100, "ntsc", false},
+        {"50 fps onto PAL", "50", 48000, "pal", false},
+        {"60 fps onto PAL", "60", 48000, "pal", false},
+        {"30 fps onto PAL", "30", 48000, "pal", false},
+        {"59.94 fps onto NTSC", "60000/1001", 48000, "ntsc", false},
+        {"50 fps onto NTSC", "50", 48000, "ntsc", false},
+        {"30 fps, 44.1 kHz onto NTSC", "30", 44100, "ntsc", false},
         {"NTSC clip in a PAL compilation", "30000/1001", 48000, "auto", true},
     };
     const std::string pal = temp / "pal.mp4";

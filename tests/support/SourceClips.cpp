@@ -5,7 +5,9 @@
 namespace clips {
 namespace {
 
-bool Run(const std::string& arguments) { return std::system(("ffmpeg -nostdin -v error -y " + arguments + " >/dev/null 2>&1").c_str()) == 0; }
+bool Run(const std::string& arguments) {
+    return std::system(("ffmpeg -nostdin -v error -y " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 std::string Seconds(double seconds) { return std::to_string(seconds); }
 
@@ -35,12 +37,14 @@ bool Patches(const std::string& path, const std::string& transfer) {
         "-f lavfi -i \"color=0x808080:s=1280x720:r=25:d=2,drawbox=x=0:y=0:w=400:h=720:color=white:t=fill,"
         "drawbox=x=880:y=0:w=400:h=720:color=0xc03020:t=fill,format=gbrpf32le\" ";
     if (transfer == "bt709") {
-        return Run(scene + "-vf \"zscale=tin=bt709:min=gbr:pin=bt709:rin=full:m=bt709:t=bt709:p=bt709:r=tv,format=yuv420p\" "
-                           "-color_primaries bt709 -color_trc bt709 -colorspace bt709 -c:v libx264 -preset ultrafast -crf 10 '" +
+        return Run(scene +
+                   "-vf \"zscale=tin=bt709:min=gbr:pin=bt709:rin=full:m=bt709:t=bt709:p=bt709:r=tv,format=yuv420p\" "
+                   "-color_primaries bt709 -color_trc bt709 -colorspace bt709 -c:v libx264 -preset ultrafast -crf 10 '" +
                    path + "'");
     }
-    return Run(scene + "-vf \"zscale=tin=bt709:min=gbr:pin=bt709:rin=full:t=linear:p=bt709:m=gbr:r=full:npl=203,format=gbrpf32le,"
-                       "zscale=p=bt2020:t=" +
+    return Run(scene +
+               "-vf \"zscale=tin=bt709:min=gbr:pin=bt709:rin=full:t=linear:p=bt709:m=gbr:r=full:npl=203,format=gbrpf32le,"
+               "zscale=p=bt2020:t=" +
                transfer + ":m=bt2020nc:r=tv:npl=203,format=yuv420p10le\" -color_primaries bt2020 -color_trc " + transfer +
                " -colorspace bt2020nc -c:v libx265 -preset ultrafast -x265-params log-level=error:colorprim=bt2020:transfer=" + transfer +
                ":colormatrix=bt2020nc -crf 10 '" + path + "'");
@@ -61,9 +65,10 @@ bool Interlaced1080(const std::string& path, double seconds) {
 }
 
 bool MixedRate(const std::string& path) {
-    return Run("-f lavfi -i testsrc2=s=320x240:r=30:d=2 -f lavfi -i testsrc2=s=320x240:r=24:d=2 "
-               "-filter_complex \"[0][1]concat=n=2:v=1[v]\" -map \"[v]\" -fps_mode passthrough -c:v libx264 -preset ultrafast '" +
-               path + "'");
+    return Run(
+        "-f lavfi -i testsrc2=s=320x240:r=30:d=2 -f lavfi -i testsrc2=s=320x240:r=24:d=2 "
+        "-filter_complex \"[0][1]concat=n=2:v=1[v]\" -map \"[v]\" -fps_mode passthrough -c:v libx264 -preset ultrafast '" +
+        path + "'");
 }
 
 bool SoundLayout(const std::string& path, int channels, double seconds) {

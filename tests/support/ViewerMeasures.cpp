@@ -25,11 +25,11 @@ double StartTime(const std::string& vob, const char* stream) {
 }
 
 std::vector<unsigned char> GrayFrame(const std::string& vob, int& width, int& height) {
-    const std::string size = CommandOutput("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 " + Quoted(vob));
+    const std::string size =
+        CommandOutput("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 " + Quoted(vob));
     width = height = 0;
     std::sscanf(size.c_str(), "%d,%d", &width, &height);
-    const std::string raw =
-        CommandOutput("ffmpeg -v error -ss 1 -i " + Quoted(vob) + " -frames:v 1 -vf format=gray -f rawvideo - ");
+    const std::string raw = CommandOutput("ffmpeg -v error -ss 1 -i " + Quoted(vob) + " -frames:v 1 -vf format=gray -f rawvideo - ");
     return std::vector<unsigned char>(raw.begin(), raw.end());
 }
 
@@ -122,8 +122,9 @@ CircleShape ReadCircle(const std::string& vob, double displayAspect) {
 std::vector<int> ReadPatchLevels(const std::string& vob, const std::vector<int>& lefts) {
     std::vector<int> levels;
     for (int left : lefts) {
-        const std::string raw = CommandOutput("ffmpeg -v error -ss 1 -i " + Quoted(vob) + " -vf scale=1280:720,crop=100:100:" +
-                                              std::to_string(left) + ":310,scale=1:1:flags=area,format=yuv444p -frames:v 1 -f rawvideo -");
+        const std::string raw =
+            CommandOutput("ffmpeg -v error -ss 1 -i " + Quoted(vob) + " -vf scale=1280:720,crop=100:100:" + std::to_string(left) +
+                          ":310,scale=1:1:flags=area,format=yuv444p -frames:v 1 -f rawvideo -");
         levels.push_back(raw.empty() ? -1 : static_cast<unsigned char>(raw[0]));
     }
     return levels;
