@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/Clips.h"
-#include "tests/support/SourceClips.h"
 #include "platform/ExecutablePath.h"
 #include "platform/TextCodec.h"
+#include "tests/support/Clips.h"
+#include "tests/support/SourceClips.h"
 #include "tests/support/ViewerMeasures.h"
 
 namespace {
@@ -41,25 +41,29 @@ void Sync(double seconds) {
         int sampleRate;
         const char* tv;
     } cases[] = {
-        {"25 fps onto PAL", "25", 48000, "pal"},       {"50 fps onto PAL", "50", 48000, "pal"},
-        {"60 fps onto PAL", "60", 48000, "pal"},       {"30 fps onto PAL", "30", 48000, "pal"},
-        {"59.94 fps onto NTSC", "60000/1001", 48000, "ntsc"}, {"50 fps onto NTSC", "50", 48000, "ntsc"},
+        {"25 fps onto PAL", "25", 48000, "pal"},
+        {"50 fps onto PAL", "50", 48000, "pal"},
+        {"60 fps onto PAL", "60", 48000, "pal"},
+        {"30 fps onto PAL", "30", 48000, "pal"},
+        {"59.94 fps onto NTSC", "60000/1001", 48000, "ntsc"},
+        {"50 fps onto NTSC", "50", 48000, "ntsc"},
         {"30 fps 44.1 kHz onto NTSC", "30", 44100, "ntsc"},
     };
     int index = 0;
     for (const auto& c : cases) {
         const std::string clip = Path("sync" + std::to_string(index) + ".mp4");
-        const std::string vob = clips::FlashAndBeep(clip, c.rate, c.sampleRate, seconds + 0.5)
-                                    ? Disc({clip}, c.tv, "sync" + std::to_string(index))
-                                    : "";
+        const std::string vob =
+            clips::FlashAndBeep(clip, c.rate, c.sampleRate, seconds + 0.5) ? Disc({clip}, c.tv, "sync" + std::to_string(index)) : "";
         ++index;
         const std::vector<double> offsets = vob.empty() ? std::vector<double>{} : ReadFlashesAndBeeps(vob).OffsetsMs();
-        if (offsets.empty()) {
+        // The source's own offsets: its frames fall on its own grid, not exactly on the beeps.
+        const std::vector<double> own = ReadFlashesAndBeeps(clip).OffsetsMs();
+        if (offsets.empty() || own.size() != offsets.size()) {
             std::printf("%-36s failed\n", c.name);
             continue;
         }
-        std::printf("%-36s picture - sound: first %+4.0f ms, last %+4.0f ms (%zu pairs over %.0f s)\n", c.name, offsets.front(),
-                    offsets.back(), offsets.size(), seconds);
+        std::printf("%-36s picture - sound: first %+4.0f ms, last %+4.0f ms (source's own %+3.0f, %+3.0f; %zu pairs over %.0f s)\n", c.name,
+                    offsets.front(), offsets.back(), own.front(), own.back(), offsets.size(), seconds);
     }
 }
 
@@ -104,8 +108,8 @@ void Fields() {
         const std::string vob = Disc({c.file}, c.tv, "fields" + std::to_string(index++));
         const StreamFlags flags = ReadStreamFlags(vob);
         const FieldDetection seen = DetectFields(vob);
-        std::printf("%-36s progressive_sequence %d, pictures %d: top first %d, progressive %d; combs seen: TFF %d BFF %d none %d\n",
-                    c.name, flags.progressiveSequence, flags.pictures, flags.topFieldFirst, flags.progressiveFrames, seen.topFirst,
+        std::printf("%-36s progressive_sequence %d, pictures %d: top first %d, progressive %d; combs seen: TFF %d BFF %d none %d\n", c.name,
+                    flags.progressiveSequence, flags.pictures, flags.topFieldFirst, flags.progressiveFrames, seen.topFirst,
                     seen.bottomFirst, seen.progressive);
     }
 }

@@ -35,7 +35,9 @@ std::string Number(double value) {
 std::string ToneMapping(const Conversion& c, const SourceTraits& source) {
     const double peak = (source.peakNits > kReferenceWhiteNits ? source.peakNits : kAssumedPeakNits) / kReferenceWhiteNits;
     const std::string transfer = source.range == DynamicRange::pq ? "smpte2084" : "arib-std-b67";
-    return "zscale=tin=" + transfer + ":t=linear:npl=" + Number(kReferenceWhiteNits) +
+    // HDR is BT.2020 whether the file says so or not; an untagged one would leave zscale no path.
+    const std::string untagged = source.matrix == "bt2020" ? "" : ":pin=bt2020:min=bt2020nc";
+    return "zscale=tin=" + transfer + untagged + ":t=linear:npl=" + Number(kReferenceWhiteNits) +
            ",format=gbrpf32le,zscale=p=" + (c.pal ? "bt470bg" : "smpte170m") + ",tonemap=mobius:param=" + Number(kRollOffFrom) +
            ":desat=0:peak=" + Number(peak) + ",zscale=t=bt709:m=bt470bg:r=tv,format=yuv420p,";
 }

@@ -77,9 +77,12 @@ TEST_F(Fidelity, SoundMeetsPictureAtEveryRate) {
         const std::string vob = CompileVob(files, c.tv, temp / ("disc" + std::to_string(index++)));
         ASSERT_FALSE(vob.empty()) << c.name;
         const std::vector<double> offsets = ReadFlashesAndBeeps(vob).OffsetsMs();
+        // The source's frames fall on its own grid: a 59.94 fps flash starts up to 16 ms late.
+        const std::vector<double> own = ReadFlashesAndBeeps(clip).OffsetsMs();
         ASSERT_GE(offsets.size(), 5u) << c.name;
-        EXPECT_LE(std::fabs(offsets.front()), 20.0) << c.name << ": first pair";
-        EXPECT_LE(std::fabs(offsets.back()), 20.0) << c.name << ": last pair";
+        ASSERT_GE(own.size(), 5u) << c.name;
+        EXPECT_LE(std::fabs(offsets.front() - own.front()), 20.0) << c.name << ": first pair";
+        EXPECT_LE(std::fabs(offsets.back() - own.back()), 20.0) << c.name << ": last pair";
     }
 }
 
