@@ -20,13 +20,14 @@ namespace {
 constexpr int kInboundPipeSize = 1 << 20;
 const std::string kFolderPrefix = "vidorra-pipes-";
 
-std::string PipeBase() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return (runtime && runtime[0] == '/' && ::access(runtime, W_OK) == 0) ? runtime : "/tmp";
+// A folder we may write in: the session's runtime folder, else the temporary folder. A runtime
+// "folder" that is a file or cannot be written in is passed over.
+bool UsableBase(const char* path) {
+    struct stat info {};
+    return path && path[0] == '/' && ::stat(path, &info) == 0 && S_ISDIR(info.st_mode) && ::access(path, W_OK | X_OK) == 0;
 }
 
-std::string MakePrivateFolder() {
-    const std::string base = PipeBase();
+std::string MakePrivateFolderIn(const std::string& base) {
     RemoveStalePipeFolders(base);
     std::string pattern = base + "/" + kFolderPrefix + std::to_string(::getpid()) + "-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -34,6 +35,15 @@ std::string MakePrivateFolder() {
     // Without a private folder no pipe can be made; never fall back to a shared one.
     if (!::mkdtemp(buffer.data())) return {};
     return buffer.data();
+}
+
+std::string MakePrivateFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (UsableBase(runtime)) {
+        const std::string folder = MakePrivateFolderIn(runtime);
+        if (!folder.empty()) return folder;
+    }
+    return MakePrivateFolderIn("/tmp");
 }
 
 void RemovePrivateFolder() {

@@ -844,3 +844,21 @@ TEST_F(CliRun, DiscLimitsAreDecidedBeforeAnyEncode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A runtime folder that is a file (or gone) is passed over: the pipes go to the temporary folder.
+TEST_F(CliRun, PipesFindAFolderWhateverXdgRuntimeDirSays) {
+    WriteFileBytes(temp / "runtime-file", "not a folder");
+    int index = 0;
+    for (const std::string& runtime : {temp / "runtime-file", temp / "gone", std::string("relative")}) {
+        CliCall call(BinFolder() + "/vidorra-cli", {"compile", "--no-burn", "--folder", temp / ("out" + std::to_string(index++)), clip});
+        call.environment = {"XDG_RUNTIME_DIR=" + runtime};
+        const CliOutcome outcome = RunCli(call);
+        EXPECT_EQ(outcome.code, 0) << runtime << ": " << outcome.output;
+        EXPECT_EQ(outcome.output.find("No private folder"), std::string::npos) << runtime;
+    }
+    EXPECT_EQ(ReadFileBytes(temp / "runtime-file"), "not a folder");
+}
+
+}  // namespace
