@@ -20,6 +20,7 @@
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualDrives.h"
+#include "ui/ModalResults.h"
 #include "ui/desktop/MainWindow.h"
 #include "ui/desktop/VideoFileFilter.h"
 
@@ -312,6 +313,18 @@ TEST_F(MainWindowTest, ClosingSavesTheSettingsAndTheLogoOpensNothingWithoutAHome
     VidorraSetting saved;
     saved.Load(platform::Widen(temp / "settings.ini"));
     EXPECT_EQ(saved.quality, 2);
+}
+
+// The erase question has Cancel as its default: Enter never erases a disc.
+TEST_F(MainWindowTest, EnterNeverErasesADisc) {
+    drives.Add("burner", "9,0,0", "DVD-RW", "complete", 2297888, "old");
+    bool cancelIsDefault = false;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        cancelIsDefault = box->defaultButton() == box->button(QMessageBox::Cancel);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(window->Logic().CheckMedia());
+    EXPECT_TRUE(cancelIsDefault);
 }
 
 }  // namespace

@@ -770,6 +770,8 @@ TEST_F(WizardDrivesTest, CheckMediaOnEveryKindOfDisc) {
             EXPECT_EQ(view.boxes[0].text, c.box) << c.media;
         }
     }
+    // The erase question's safe answer is the default one: Enter never erases a disc.
+    EXPECT_EQ(view.boxes.back().buttons, MainView::Buttons::okCancelSafe);
     // Burning off and not in burn-only mode: no check passes.
     vidorra.settings.burnEnabled = false;
     EXPECT_FALSE(logic.CheckMedia());

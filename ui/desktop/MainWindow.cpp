@@ -251,6 +251,7 @@ int MainWindow::MessageBox(const std::wstring& text, const std::wstring& caption
     QMessageBox box(shown, Shown(caption), Shown(text), buttons == Buttons::ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel,
                     this);
     box.setObjectName(QStringLiteral("MessageBox"));
+    if (buttons == Buttons::okCancelSafe) box.setDefaultButton(QMessageBox::Cancel);
     // A window of its own does not take the main window's font.
     box.setFont(font());
     return box.exec() == QMessageBox::Ok ? modal::ok : modal::cancel;

@@ -16,7 +16,9 @@ struct ListRow {
 // (its objectName), so the logic and the window agree on one list of names.
 class MainView {
 public:
-    enum class Buttons { ok, okCancel };
+    // okCancelSafe: OK and Cancel with Cancel the default, for a question whose OK destroys
+    // something (Enter must never erase a disc).
+    enum class Buttons { ok, okCancel, okCancelSafe };
     enum class Icon { error, question, warning };
 
     virtual ~MainView() = default;

@@ -65,7 +65,7 @@ void TfrmMain::Refuse(MediumVerdict verdict, const SVMedia& media) { ShowError(M
 
 bool TfrmMain::AgreeToErase(const SVMedia& media) {
     return view.MessageBox(MediumMessage(MediumVerdict::askErase, media), MediumCaption(MediumVerdict::askErase),
-                           MainView::Buttons::okCancel, MainView::Icon::question) == modal::ok;
+                           MainView::Buttons::okCancelSafe, MainView::Icon::question) == modal::ok;
 }
 
 bool TfrmMain::OtherDiscInserted(const SVMedia&) {
