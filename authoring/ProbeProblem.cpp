@@ -18,6 +18,7 @@ ProbeProblem ProbeProblemOf(const SVDVDAuthorMovie& movie) {
         return ProbeProblem::missing;
     }
     if (S_ISDIR(info.st_mode)) return ProbeProblem::folder;
+    if (!S_ISREG(info.st_mode)) return ProbeProblem::notRegularFile;
     if (::access(path.c_str(), R_OK) != 0) return ProbeProblem::unreadable;
     switch (movie.probeOutcome) {
         case ProbeOutcome::notStarted:
@@ -41,6 +42,8 @@ std::wstring ProbeProblemText(const SVDVDAuthorMovie& movie) {
             return L"does not exist";
         case ProbeProblem::folder:
             return L"is a folder, not a video file";
+        case ProbeProblem::notRegularFile:
+            return L"is not a file but a pipe or a device: save the video as a file first";
         case ProbeProblem::unreadable:
             return L"cannot be read (no permission)";
         case ProbeProblem::pathTooLong:

@@ -1,5 +1,7 @@
 #include "authoring/SVDVDAuthorMovie.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 
@@ -94,6 +96,9 @@ void SVDVDAuthorMovie::Probe(const std::wstring& path) {
     probeStartError = 0;
     const std::wstring commandLine =
         platform::QuoteArgumentIfNeeded(WithTrailingBackslash(toolFolder) + L"ffmpeg") + L" -i " + platform::QuoteArgument(path);
+    // A pipe would be read (and eaten) by the probe, or waited on for ever: only files are.
+    struct stat info {};
+    if (::stat(platform::Narrow(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return;
     platform::ChildProcess child;
     if (!child.Start(commandLine, toolFolder)) {
         probeOutcome = ProbeOutcome::notStarted;

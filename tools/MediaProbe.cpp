@@ -167,12 +167,19 @@ std::string ProblemOf(const OpenFindings& f) {
 
 MediaFacts ReadMediaFacts(const std::string& path) {
     MediaFacts facts;
+    struct stat kind {};
+    if (::stat(path.c_str(), &kind) == 0 && !S_ISREG(kind.st_mode)) {
+        // Opening a pipe would wait for a writer, or eat the stream the encode needs.
+        facts.problem = S_ISDIR(kind.st_mode) ? "is a folder, not a video file" : "is not a file but a pipe or a device";
+        return facts;
+    }
     logText = &facts.dump;
     av_log_set_callback(CaptureLog);
     const std::string input = SafeInputPath(path);
     OpenFindings findings;
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) findings.size = info.st_size;
+
     AVFormatContext* format = nullptr;
     const int opened = avformat_open_input(&format, input.c_str(), nullptr, nullptr);
     if (opened < 0) {

@@ -862,3 +862,24 @@ TEST_F(CliRun, PipesFindAFolderWhateverXdgRuntimeDirSays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pipe given as a video is refused at once: a probe would wait for a writer for a minute,
+// or eat the stream the encode needs.
+TEST_F(CliRun, APipeIsNoVideoFile) {
+    const std::string fifo = temp / "stream.mp4";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Cli("compile --no-burn --dry-run " + Q(fifo)), 4);
+    EXPECT_TRUE(Said("stream.mp4: is not a file but a pipe or a device: save the video as a file first."));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // The encoder tool refuses it on its own too, without opening it.
+    SVCommandLineProcess probe;
+    probe.commandLine =
+        platform::QuoteArgument(platform::Widen(BinFolder() + "/ffmpeg")) + L" -i " + platform::QuoteArgument(platform::Widen(fifo));
+    const auto lines = probe.Run();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[sorvane info]problem=is not a file but a pipe or a device"), lines.end());
+}
+
+}  // namespace
