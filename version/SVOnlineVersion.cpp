@@ -1,8 +1,8 @@
 #include "version/SVOnlineVersion.h"
 
 #include <cstdint>
+#include <string>
 
-#include "platform/NumberText.h"
 #include "platform/TcpClient.h"
 
 #ifndef VIDORRA_VERSION_HOST
@@ -11,16 +11,6 @@
 
 const char* const SVOnlineVersion::kDefaultHost = VIDORRA_VERSION_HOST;
 
-namespace {
-
-// A part reads as a stream extraction of an int does (the range's end when too large) and
-// is kept in 16 bits (modulo 65536).
-uint16_t Part(const std::string& text) {
-    const int64_t value = platform::ClampInteger(platform::ExtractInteger(text), INT32_MIN, INT32_MAX);
-    return static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(value)) & 0xFFFFu);
-}
-
-}  // namespace
 
 SVOnlineVersion::SVOnlineVersion(std::string server, std::string file)
     : SVOnlineVersion(std::move(server), std::move(file), 80, std::chrono::milliseconds(5000)) {}
@@ -50,22 +40,22 @@ bool SVOnlineVersion::BodyOf(const std::string& response, std::string& body) {
 }
 
 bool SVOnlineVersion::ParseBody(const std::string& body) {
-    uint16_t* parts[3] = {&major, &minor, &release};
-    std::string rest = body;
-    for (uint16_t* part : parts) {
-        const size_t dot = rest.find('.');
-        if (dot == std::string::npos) {
+    // Exactly four numbers from 0 to 65535, then at most white space: anything else (a minus
+    // sign, a fifth part, a number out of range) is no version, and no reminder opens for it.
+    uint16_t* parts[4] = {&major, &minor, &release, &build};
+    size_t at = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t end = body.find_first_not_of("0123456789", at);
+        const size_t digits = (end == std::string::npos ? body.size() : end) - at;
+        const bool separated = i < 3 ? end != std::string::npos && body[end] == '.'
+                                     : end == std::string::npos || body.find_first_not_of(" \t\r\n", end) == std::string::npos;
+        if (digits == 0 || digits > 5 || !separated || std::stoul(body.substr(at, digits)) > 65535) {
             major = minor = release = build = 0;
             return false;
         }
-        *part = Part(rest.substr(0, dot));
-        rest = rest.substr(dot + 1);
+        *parts[i] = static_cast<uint16_t>(std::stoul(body.substr(at, digits)));
+        at = end + 1;
     }
-    if (rest.empty()) {
-        major = minor = release = build = 0;
-        return false;
-    }
-    build = Part(rest);
     return true;
 }
 
