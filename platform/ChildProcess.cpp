@@ -164,8 +164,13 @@ void ChildProcess::RecordStatus(int status) {
 bool ChildProcess::HasExited() {
     std::lock_guard<std::mutex> lock(mutex);
     if (pid <= 0 || exit.exited) return true;
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != pid) return false;
+    // What the tool left running in its group ends with it: the unreaped leader still holds
+    // the group's number, so no other process can be hit.
+    ::kill(-pid, SIGKILL);
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) RecordStatus(status);
+    if (::waitpid(pid, &status, 0) == pid) RecordStatus(status);
     return exit.exited;
 }
 

@@ -10,11 +10,13 @@
 
 #include "platform/Fifo.h"
 #include "platform/StopFlag.h"
+#include "platform/TextCodec.h"
 #include "process/LineSplitter.h"
 #include "process/SVCommandLineProcess.h"
 #include "process/SVLog.h"
 #include "tests/process/ProcessTestSupport.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -89,6 +91,33 @@ TEST_F(RunnerTest, DeliversEveryLineWithPrefixAndReturnsThemBare) {
     EXPECT_EQ(record.lines, (std::vector<std::wstring>{L"[mkfs] abc", L"[mkfs] def", L"[mkfs] on stderr", L"[mkfs] Vid\u00E9o"}));
     EXPECT_EQ(record.finished, (std::vector<std::pair<int32_t, std::wstring>>{{1, L""}}));
     EXPECT_TRUE(runner.lastExit.Succeeded());
+}
+
+// What a tool leaves running in the background (a child that outlives it) ends with its run.
+TEST_F(RunnerTest, WhatAToolLeftRunningEndsWithIt) {
+    TempFolder temp;
+    const std::string pidFile = temp / "left.pid";
+    for (int i = 0; i < 2; ++i) {
+        SVCommandLineProcess runner = Runner();
+        runner.commandLine = L"/bin/sh -c \"sleep 30 >/dev/null 2>&1 </dev/null & echo $! > '" + platform::Widen(pidFile) + L"'\"";
+        if (i == 0) {
+            runner.Run();
+        } else {
+            runner.RunAsync(runner.commandLine);
+            ASSERT_TRUE(record.WaitFinished(1, std::chrono::seconds(10)));
+        }
+        const pid_t left = std::stoi(ReadFileBytes(pidFile));
+        // Gone, or a zombie waiting for init: no longer running either way.
+        auto running = [left] {
+            const std::string stat = ReadFileBytes("/proc/" + std::to_string(left) + "/stat");
+            const size_t close = stat.rfind(')');
+            return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'Z';
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FALSE(running()) << (i == 0 ? "Run" : "RunAsync");
+        if (running()) ::kill(left, SIGKILL);
+    }
 }
 
 TEST_F(RunnerTest, SilentToolAndExitCode) {
