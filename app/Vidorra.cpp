@@ -1,5 +1,8 @@
 #include "app/Vidorra.h"
 
+#include "burning/DiscLabel.h"
+#include "settings/SettingsReading.h"
+
 Vidorra::Vidorra() {
     author.stop = &stopFlag;
     recorder.stop = &stopFlag;
@@ -23,9 +26,11 @@ bool Vidorra::MoveMovie(int to, int from) {
     return to >= 0 && from >= 0 && author.MoveMovie(static_cast<size_t>(to), static_cast<size_t>(from));
 }
 
-platform::FileReadResult Vidorra::LoadSettings(std::wstring path) {
+std::vector<std::wstring> Vidorra::LoadSettings(std::wstring path) {
     settingsPath = AbsolutePathOf(path);
-    return settings.Load(path);
+    SettingsReading reading = ReadSettings(path);
+    settings = reading.settings;
+    return reading.warnings;
 }
 
 bool Vidorra::SaveSettings(std::wstring path) {
@@ -49,6 +54,12 @@ std::vector<std::wstring> Vidorra::KeptPaths() const {
     kept.push_back(settingsPath.empty() ? VidorraSetting::DefaultPath() : settingsPath);
     kept.push_back(log.Path());
     return kept;
+}
+
+std::wstring Vidorra::MakeDiscLabelValid() {
+    const std::wstring given = discLabel;
+    discLabel = ValidDiscLabel(given);
+    return DiscLabelNote(given, discLabel);
 }
 
 FolderRemoval Vidorra::RemoveWorkingFolder() const { return RemoveCompilationFolder(GetWorkingFolder(), KeptPaths()); }

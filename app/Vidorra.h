@@ -45,13 +45,19 @@ public:
     bool IsEmpty() const { return GetTotalDuration() == 0.0f; }
     // Whether the list makes one disc, and at which frame: what the compilation will do.
     encoding::DiscFit DiscFitOfList() const { return encoding::JudgeDiscFit(author.movies); }
-    platform::FileReadResult LoadSettings(std::wstring path);
+    bool CompilationMadeItsFolder() const { return author.FolderWasMade(); }
+    // Reads the settings as every front end does; gives what was wrong in the file and what is
+    // used instead, each once.
+    std::vector<std::wstring> LoadSettings(std::wstring path);
     bool SaveSettings(std::wstring path);
     void ResetRecorder(const std::wstring& toolFolder);
     std::wstring GetWorkingFolder() const { return author.dvdFolder; }
     // A relative path is taken against the current folder now.
     void SetWorkingFolder(const std::wstring& path) { author.dvdFolder = AbsolutePathOf(path); }
     void SetDiscLabel(const std::wstring& text) { discLabel = text; }
+    // Makes the label one the image maker takes, before any work; the note says what changed
+    // ("" when nothing did).
+    std::wstring MakeDiscLabelValid();
 
     // The folder a compilation of the list goes into: the settings' working folder (its
     // default when empty) and a name made from the first video.

@@ -63,12 +63,29 @@ std::wstring WhySetIsKept(const fs::path& set) {
     return L"";
 }
 
+// The authoring tool's hidden folder holds its description (and that file's temporary
+// sibling while it is written), nothing else.
+std::wstring WhyAuthoringTempIsKept(const fs::path& temp) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(temp, error)) {
+        if (KindOf(entry.path()) != Kind::file || !StartsWith(Name(entry.path()), L"description.xml")) {
+            return Name(temp) + L"/" + Name(entry.path()) + L", which the authoring tool did not make";
+        }
+    }
+    if (error) return Name(temp) + L", which cannot be read";
+    return L"";
+}
+
 std::wstring WhyContentIsKept(const fs::path& folder) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::wstring name = Name(entry.path());
         const Kind kind = KindOf(entry.path());
-        if (kind == Kind::folder && StartsWith(name, kAuthoringTemp)) continue;
+        if (kind == Kind::folder && StartsWith(name, kAuthoringTemp)) {
+            const std::wstring why = WhyAuthoringTempIsKept(entry.path());
+            if (!why.empty()) return why;
+            continue;
+        }
         if (kind == Kind::folder && (Upper(name) == L"VIDEO_TS" || Upper(name) == L"AUDIO_TS")) {
             const std::wstring why = WhySetIsKept(entry.path());
             if (!why.empty()) return why;
@@ -119,6 +136,29 @@ std::wstring WhyFolderIsKept(const std::wstring& folder, const std::vector<std::
     }
     const std::wstring why = WhyContentIsKept(path);
     return why.empty() ? L"" : L"it holds " + why;
+}
+
+std::wstring DvdVideoFolderOf(const std::wstring& folder) {
+    const std::wstring plain = WithoutTrailingBackslash(folder);
+    if (PathExists(plain + L"/VIDEO_TS/VIDEO_TS.IFO")) return plain;
+    if (Upper(FileNameOf(plain)) == L"VIDEO_TS" && PathExists(plain + L"/VIDEO_TS.IFO")) return WithoutTrailingBackslash(FolderOf(plain));
+    return L"";
+}
+
+bool LiesWithin(const std::wstring& path, const std::wstring& folder) { return IsWithin(Canonical(path), Canonical(folder)); }
+
+std::wstring WhyFileIsKept(const std::wstring& file, const std::vector<std::wstring>& keep) {
+    const fs::path canonical = Canonical(file);
+    struct stat target {};
+    const bool exists = ::stat(canonical.c_str(), &target) == 0;
+    for (const std::wstring& kept : keep) {
+        if (kept.empty()) continue;
+        struct stat other {};
+        const bool same = Canonical(kept) == canonical || (exists && ::stat(Canonical(kept).c_str(), &other) == 0 &&
+                                                           other.st_dev == target.st_dev && other.st_ino == target.st_ino);
+        if (same) return L"it is " + kept;
+    }
+    return L"";
 }
 
 FolderRemoval RemoveCompilationFolder(const std::wstring& folder, const std::vector<std::wstring>& keep) {

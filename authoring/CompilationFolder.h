@@ -19,6 +19,17 @@ std::wstring CompilationFolderFor(const std::wstring& workingFolder, const std::
 // videos, the settings, the log). A folder that does not exist needs no reason.
 std::wstring WhyFolderIsKept(const std::wstring& folder, const std::vector<std::wstring>& keep);
 
+// Why a file must not be written over, or "" when it may: it is (by its path, a link to it or
+// a hard link) one of the paths in keep.
+std::wstring WhyFileIsKept(const std::wstring& file, const std::vector<std::wstring>& keep);
+
+// Whether path is folder itself or lies below it, links resolved.
+bool LiesWithin(const std::wstring& path, const std::wstring& folder);
+
+// The folder that holds VIDEO_TS/VIDEO_TS.IFO: the one given, or its parent when the one
+// given is that VIDEO_TS itself; empty when neither holds a DVD-Video.
+std::wstring DvdVideoFolderOf(const std::wstring& folder);
+
 struct FolderRemoval {
     bool removed = false;  // the folder is gone (or was never there)
     std::wstring reason;   // why it was kept, for the user

@@ -33,6 +33,14 @@ DiscFit JudgeDiscFit(const std::vector<SVDVDAuthorMovie>& movies) {
     return fit;
 }
 
+uint64_t DiscFit::EstimatedBytes() const {
+    if (!(totalSeconds > 0)) return 0;
+    // About 4 % of the streams' bytes go to the MPEG-2 program stream around them; the menus
+    // and navigation files of a small disc take a few hundred kilobytes.
+    const double streams = totalSeconds * static_cast<double>(videoRate + kAudioRate) / 8.0;
+    return static_cast<uint64_t>(streams * 1.04) + 300 * 1024;
+}
+
 std::wstring DiscFit::Problem() const {
     if (verdict == FitVerdict::tooManyMovies) {
         return L"There are " + std::to_wstring(movieCount) + L" videos, and a DVD's title holds at most " +

@@ -30,6 +30,9 @@ struct DiscFit {
     float totalSeconds = 0;
     float longestSeconds = 0;  // the longest total one disc holds at a decent quality
     bool Refused() const { return verdict == FitVerdict::tooManyMovies || verdict == FitVerdict::tooLong; }
+    // About the most the compilation takes on the disc: the streams, the multiplexing around
+    // them and the navigation files.
+    uint64_t EstimatedBytes() const;
     // Why it is refused, in words for people; empty when it is not.
     std::wstring Problem() const;
 };

@@ -105,6 +105,7 @@ void SVDVDAuthor::Compile() {
     ReleaseLastCompilation();
     cancelled = false;
     madeFolder = false;
+    folderWasMade = false;
     {
         std::lock_guard<std::mutex> lock(failureMutex);
         streamFailure.clear();
@@ -157,6 +158,7 @@ bool SVDVDAuthor::CheckCanCompile(const encoding::DiscFit& fit) {
 bool SVDVDAuthor::MakeDvdFolder() {
     CreateFolders(dvdFolder);
     madeFolder = PathExists(dvdFolder);
+    folderWasMade = madeFolder;
     if (!madeFolder) Report(0, L"The working folder " + Quoted(dvdFolder) + L" could not be created.");
     return madeFolder;
 }

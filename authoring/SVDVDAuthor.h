@@ -51,6 +51,8 @@ public:
     const SVDVDAuthorMovie& GetMovie(size_t index) const { return movies[index]; }
     float GetTotalDuration() const;
     bool Compiling() const { return compiling; }
+    // Whether the last compilation made its folder at all (so a removal can be told).
+    bool FolderWasMade() const { return folderWasMade; }
     void OnMovieProgress(SVNode* movie, float seconds) override;
     void OnEncoderMessage(const std::wstring& text) override;
     void OnMovieEncoded(SVNode* movie) override;
@@ -116,6 +118,8 @@ private:
     std::unique_ptr<SVPipeInOut> descriptionChannel;
     // The compilation made dvdFolder, so it may remove it again.
     bool madeFolder = false;
+    // The last compilation made dvdFolder (whatever became of it since).
+    std::atomic<bool> folderWasMade{false};
     std::mutex failureMutex;
     std::wstring streamFailure;
     // Encoder threads store and sum progress under it, so sums are never torn and

@@ -91,4 +91,16 @@ std::string ClockText(double seconds) {
     return text;
 }
 
+std::string ByteSizeText(uint64_t bytes) {
+    char text[32];
+    if (bytes >= 1000ULL * 1000 * 1000) {
+        std::snprintf(text, sizeof text, "%.2f GB", static_cast<double>(bytes) / 1e9);
+    } else if (bytes >= 1000ULL * 1000) {
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    } else {
+        std::snprintf(text, sizeof text, "%.0f kB", static_cast<double>(bytes) / 1e3);
+    }
+    return text;
+}
+
 }  // namespace platform

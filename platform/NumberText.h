@@ -25,5 +25,7 @@ float ReadDecimalFloat(const std::string& text);
 
 // "1:02:05": whole hours, minutes and seconds (the fraction dropped; below 0 is 0:00:00).
 std::string ClockText(double seconds);
+// A size for people: "4.71 GB", "15.6 MB", "512 kB".
+std::string ByteSizeText(uint64_t bytes);
 
 }  // namespace platform

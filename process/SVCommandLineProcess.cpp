@@ -47,7 +47,9 @@ platform::WaitLimits SVCommandLineProcess::Limits() const {
 }
 
 void SVCommandLineProcess::DeliverLine(std::vector<std::string>& lines, const std::string& text) const {
-    lines.push_back(text);
+    // What a query prints is kept for its parser; a tool that floods keeps memory bounded
+    // (every line still reaches onLine).
+    if (lines.size() < kMostKeptLines) lines.push_back(text);
     if (onLine) onLine(linePrefix + platform::Widen(text));
 }
 

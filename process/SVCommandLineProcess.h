@@ -53,6 +53,7 @@ public:
     std::chrono::milliseconds timeout{0};
 
     static constexpr size_t kBufferSize = 4096;
+    static constexpr size_t kMostKeptLines = 100000;
     // How long a run waits, after the end of the output, for the child's exit status.
     static constexpr int kExitGraceMilliseconds = 200;
 

@@ -1,11 +1,34 @@
 #include "process/SVLog.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/ExecutablePath.h"
 #include "platform/FileIo.h"
 #include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
+
+namespace {
+
+// Opens the log for appending without ever blocking (a FIFO in its place has no reader to
+// wait for), and only when it is a regular file; -1 otherwise.
+int OpenRegularForAppend(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
 
 std::wstring SVLog::DefaultPath() {
     const std::wstring base = BaseNameOf(platform::ExecutablePath());
@@ -16,10 +39,18 @@ std::wstring SVLog::DefaultPath() {
 SVLog::SVLog() : SVLog(DefaultPath()) {}
 
 SVLog::SVLog(const std::wstring& logPath) : path(logPath) {
+    // A log beyond the file-size limit must fail its write, not kill the program.
+    ::signal(SIGXFSZ, SIG_IGN);
     const std::wstring folder = WithoutTrailingBackslash(FolderOf(path));
     if (!folder.empty() && !PathExists(folder)) CreateFolders(folder);
+    const std::string file = platform::Narrow(path);
+    // A log grown to its limit is kept as the one before, and a new one begun.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) >= kRotateBytes) {
+        ::rename(file.c_str(), (file + ".1").c_str());
+    }
     // A log that cannot be opened stays closed: the program works on without one.
-    fd = platform::OpenForAppend(platform::Narrow(path));
+    fd = OpenRegularForAppend(file);
 }
 
 SVLog::~SVLog() {
@@ -28,7 +59,26 @@ SVLog::~SVLog() {
 
 void SVLog::Write(const std::wstring& text) {
     if (fd < 0) return;
-    // One write per entry: the line is whole in the file even if the program dies after.
-    const std::string line = platform::Narrow(text) + '\n';
-    platform::WriteAll(fd, line.data(), line.size());
+    std::string line = platform::Narrow(text);
+    if (line.size() > kMostLineBytes) line = line.substr(0, kMostLineBytes) + " [cut]";
+    line += '\n';
+    if (written + line.size() > kMostRunBytes) {
+        const std::string last =
+            "[The log of this run stops here: it reached its limit of " + std::to_string(kMostRunBytes >> 20) + " MiB.]\n";
+        platform::WriteAll(fd, last.data(), last.size());
+        Close();
+        return;
+    }
+    // One write per entry: the line is whole in the file even if the program dies after. A
+    // write that fails (a full disk, the file-size limit) ends the log, not the program.
+    if (!platform::WriteAll(fd, line.data(), line.size())) {
+        Close();
+        return;
+    }
+    written += line.size();
+}
+
+void SVLog::Close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
 }

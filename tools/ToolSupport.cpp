@@ -72,4 +72,16 @@ int Fail(const std::string& message, int code) {
     return code;
 }
 
+int ReadinessCheck(const std::vector<std::string>& args, const std::string& tool, const std::vector<std::string>& realNames) {
+    if (args.size() != 1 || args[0] != "-version") return -1;
+    std::string found;
+    for (const std::string& name : realNames) {
+        const std::string path = FindRealTool(name);
+        if (path.empty()) return Fail(tool + ": " + name + " is not installed", 127);
+        found += (found.empty() ? "" : ", ") + path;
+    }
+    PrintLine(tool + ": ready" + (found.empty() ? std::string() : " (" + found + ")"));
+    return 0;
+}
+
 }  // namespace tools

@@ -37,4 +37,9 @@ RunResult RunTool(const std::vector<std::string>& argv, const RunOptions& option
 void PrintLine(const std::string& line);
 int Fail(const std::string& message, int code = 2);
 
+// "TOOL -version": whether the tool can work at all, asked before a job starts. Exit 0 with a
+// line naming the real programs found, or 127 naming the one missing. Only for that command
+// line: anything else gives -1 and the tool goes on.
+int ReadinessCheck(const std::vector<std::string>& args, const std::string& tool, const std::vector<std::string>& realNames);
+
 }  // namespace tools

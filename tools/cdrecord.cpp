@@ -205,6 +205,12 @@ int main(int argc, char** argv) {
     // A reader that goes away must fail a write, not end the recorder before it reports.
     ::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // Virtual drives need no xorriso; real ones do.
+    const bool virtualOnly = std::getenv(kVirtualDrivesVariable) != nullptr;
+    if (const int ready = ReadinessCheck(args, "cdrecord", virtualOnly ? std::vector<std::string>{} : std::vector<std::string>{"xorriso"});
+        ready >= 0) {
+        return ready;
+    }
     std::string error;
     const auto command = ParseRecorderCommand(args, error);
     if (!command) return Fail("cdrecord: " + error);

@@ -61,6 +61,7 @@ int Run(const std::vector<std::string>& argv, const std::vector<std::string>& en
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const int ready = tools::ReadinessCheck(args, "dvdauthor", {"dvdauthor"}); ready >= 0) return ready;
     if (args.size() != 4 || args[0] != "-o" || args[2] != "-x") {
         return tools::Fail("dvdauthor: unsupported command line; expected -o FOLDER -x DESCRIPTION");
     }

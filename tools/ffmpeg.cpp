@@ -52,6 +52,7 @@ int Convert(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const int ready = tools::ReadinessCheck(args, "ffmpeg", {"ffmpeg"}); ready >= 0) return ready;
     if (args.size() == 2 && args[0] == "-i") return Information(args[1]);
     return Convert(args);
 }

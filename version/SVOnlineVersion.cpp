@@ -11,7 +11,6 @@
 
 const char* const SVOnlineVersion::kDefaultHost = VIDORRA_VERSION_HOST;
 
-
 SVOnlineVersion::SVOnlineVersion(std::string server, std::string file)
     : SVOnlineVersion(std::move(server), std::move(file), 80, std::chrono::milliseconds(5000)) {}
 

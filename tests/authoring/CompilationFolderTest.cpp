@@ -80,6 +80,14 @@ TEST(CompilationFolder, GuardDeletesOnlyWhatACompilationMade) {
          },
          true, ""},
         {"a folder that is not there", [&] { return temp / "never"; }, true, ""},
+        {"the user's files in a folder named like the authoring tool's",
+         [&] {
+             MakeCompilation(temp / "c8");
+             fs::create_directories(temp / "c8/.vidorra-authoring-x");
+             WriteFileBytes(temp / "c8/.vidorra-authoring-x/diary.txt", "precious");
+             return temp / "c8";
+         },
+         false, ".vidorra-authoring-x/diary.txt"},
         {"a user's file beside VIDEO_TS",
          [&] {
              MakeCompilation(temp / "c4");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/TextCodec.h"
 #include "settings/SVIniFile.h"
+#include "settings/SettingsReading.h"
 #include "settings/VidorraSetting.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
@@ -141,6 +145,59 @@ TEST(VidorraSetting, IntegerParsing) {
 
 TEST(VidorraSetting, DefaultPathIsUnderQuorvel) {
     EXPECT_EQ(VidorraSetting::DefaultPath(), platform::Widen(std::string(getenv("HOME")) + "/.config/Quorvel/RavuvuzIridezi/settings.ini"));
+}
+
+// One reading for every front end: the same fallbacks and one warning per repair.
+TEST(SettingsReading, FallbacksAndWarnings) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp / "a folder.ini");
+    ASSERT_EQ(::mkfifo((temp / "fifo.ini").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string file;  // "" for no file; "@" + name for a path made above
+        uint8_t videoFormat, screenFormat, quality;
+        int32_t burnerIndex, burnerSpeed;
+        std::vector<std::string> warnings;  // a part of each, in order
+    } cases[] = {
+        {"no file: the videos decide", "", 0, 0, 0, 0, 706, {}},
+        {"a folder in its place", "@a folder.ini", 0, 0, 0, 0, 706, {"is not a regular file; the default settings are used."}},
+        {"a FIFO in its place", "@fifo.ini", 0, 0, 0, 0, 706, {"is not a regular file; the default settings are used."}},
+        {"what the user saved",
+         "[Format]\nvideoFormat=1\nscreenFormat=2\nquality=1\n[Burner]\nburnerIndex=2\nburnerSpeed=8\n",
+         1,
+         2,
+         1,
+         2,
+         8,
+         {}},
+        {"nonsense",
+         "[Format]\nvideoFormat=-3\nscreenFormat=7\nquality=9\n[Burner]\nburnerIndex=-1\nburnerSpeed=-4\n",
+         0,
+         0,
+         0,
+         0,
+         0,
+         {"videoFormat=-3 is not 0, 1 or 2; automatic is used.", "screenFormat=7 is not 0, 1 or 2; automatic is used.",
+          "quality=9 is not 0, 1 or 2; high is used.", "burnerIndex=-1 is below 0; the first burner is used.",
+          "burnerSpeed=-4 is below 0; max is used."}},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        std::string path = temp / ("settings" + std::to_string(index++) + ".ini");
+        if (!c.file.empty() && c.file[0] == '@') path = temp / c.file.substr(1);
+        else if (!c.file.empty()) WriteFileBytes(path, c.file);
+        const SettingsReading reading = ReadSettings(platform::Widen(path));
+        EXPECT_EQ(reading.settings.videoFormat, c.videoFormat) << c.name;
+        EXPECT_EQ(reading.settings.screenFormat, c.screenFormat) << c.name;
+        EXPECT_EQ(reading.settings.quality, c.quality) << c.name;
+        EXPECT_EQ(reading.settings.burnerIndex, c.burnerIndex) << c.name;
+        EXPECT_EQ(reading.settings.burnerSpeed, c.burnerSpeed) << c.name;
+        ASSERT_EQ(reading.warnings.size(), c.warnings.size()) << c.name;
+        for (size_t i = 0; i < c.warnings.size(); ++i) {
+            EXPECT_NE(platform::Narrow(reading.warnings[i]).find(c.warnings[i]), std::string::npos)
+                << c.name << ": " << platform::Narrow(reading.warnings[i]);
+        }
+    }
 }
 
 }  // namespace

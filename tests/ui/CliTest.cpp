@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,9 +23,11 @@
 #include "tests/support/DvdReader.h"
 #include "tests/support/FileText.h"
 #include "tests/support/Leftovers.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualDrives.h"
 #include "ui/cli/CliCommands.h"
+#include "ui/cli/CliEvents.h"
 #include "ui/cli/CliOptions.h"
 #include "ui/cli/CliProgress.h"
 
@@ -200,11 +203,12 @@ TEST_F(CliRun, ExitStatusesOfWhatCannotWork) {
     EXPECT_EQ(Cli("compile " + Q(clip) + " --no-burn --folder " + Q(work)), 5);
     EXPECT_EQ(ReadFileBytes(work + "/keep.txt"), "mine") << "never deleted without --replace";
 
-    // Too small a disc: the folder is compiled, kept, and not burned.
+    // Too small a disc: said before anything is encoded, the disc untouched.
     EXPECT_EQ(Cli("compile " + Q(clip) + " --burner 1 --folder " + Q(temp / "w3")), 3);
     EXPECT_TRUE(Said("The compiled movie is too big. Burn is not possible."));
-    EXPECT_TRUE(std::filesystem::exists(temp / "w3/VIDEO_TS/VIDEO_TS.IFO"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "w3")) << "nothing encoded for a disc it cannot fit";
     EXPECT_EQ(drives.Status("b-small"), "empty");
+    EXPECT_EQ(Cli("compile " + Q(clip) + " --no-burn --folder " + Q(temp / "w3")), 0);
 
     // A rewritable disc with data is erased only with --erase; the folder burned as it is.
     EXPECT_EQ(Cli("burn " + Q(temp / "w3") + " --burner 2"), 3);
@@ -216,27 +220,32 @@ TEST_F(CliRun, ExitStatusesOfWhatCannotWork) {
 }
 
 // Ctrl-C during the encoding cancels the compilation: exit 130, nothing left running.
+// Ctrl-C, SIGTERM and SIGHUP (the terminal or the ssh session closed) all stop the run
+// cleanly: cancelled, the half-made folder removed.
 TEST_F(CliRun, InterruptCancelsTheCompilation) {
     const std::string longClip = temp / "long.mp4";
     ASSERT_TRUE(MakeClip(longClip, {320, 240, "25", 60}));
-    platform::ChildProcess cli;
-    ASSERT_TRUE(cli.Start(platform::QuoteArgument(platform::Widen(BinFolder() + "/vidorra-cli")) + L" compile " +
-                              platform::Widen(Q(longClip)) + L" --no-burn --folder " + platform::Widen(Q(work)),
-                          L""));
-    std::string output;
-    char buffer[4096];
-    while (output.find("Encoding: ") == std::string::npos) {
-        const ssize_t n = ::read(cli.OutputFd(), buffer, sizeof buffer);
-        ASSERT_GT(n, 0) << output;
-        output.append(buffer, static_cast<size_t>(n));
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        platform::ChildProcess cli;
+        ASSERT_TRUE(cli.Start(platform::QuoteArgument(platform::Widen(BinFolder() + "/vidorra-cli")) + L" compile " +
+                                  platform::Widen(Q(longClip)) + L" --no-burn --folder " + platform::Widen(Q(work)),
+                              L""));
+        std::string output;
+        char buffer[4096];
+        while (output.find("Encoding: ") == std::string::npos) {
+            const ssize_t n = ::read(cli.OutputFd(), buffer, sizeof buffer);
+            ASSERT_GT(n, 0) << output;
+            output.append(buffer, static_cast<size_t>(n));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::kill(cli.Pid(), signal);
+        ssize_t n;
+        while ((n = ::read(cli.OutputFd(), buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
+        ASSERT_TRUE(cli.WaitFor(std::chrono::seconds(20)));
+        EXPECT_EQ(cli.Exit().code, 130) << strsignal(signal) << "\n" << output;
+        EXPECT_NE(output.find("Cancelled."), std::string::npos) << output;
+        EXPECT_FALSE(std::filesystem::exists(work)) << strsignal(signal);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ::kill(cli.Pid(), SIGINT);
-    ssize_t n;
-    while ((n = ::read(cli.OutputFd(), buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
-    ASSERT_TRUE(cli.WaitFor(std::chrono::seconds(20)));
-    EXPECT_EQ(cli.Exit().code, 130) << output;
-    EXPECT_NE(output.find("Cancelled."), std::string::npos) << output;
 }
 
 // The user's settings decide what the options leave open: the working folder is named after
@@ -292,9 +301,12 @@ public:
             if (standIn == standIns.end()) {
                 std::filesystem::create_symlink(BinFolder() + "/" + tool, folder + "/" + tool);
             } else if (!standIn->second.empty()) {
-                // REAL runs the real tool with the arguments.
+                // REAL runs the real tool with the arguments. The readiness question before a
+                // job is answered by the real tool unless the stand-in answers it itself.
                 const std::string real = "REAL() { exec '" + BinFolder() + "/" + tool + "' \"$@\"; }\n";
-                WriteFileBytes(folder + "/" + tool, "#!/bin/sh\n" + real + standIn->second + "\n");
+                const std::string ready =
+                    standIn->second.find("-version") == std::string::npos ? "[ \"$1\" = -version ] && REAL \"$@\"\n" : "";
+                WriteFileBytes(folder + "/" + tool, "#!/bin/sh\n" + real + ready + standIn->second + "\n");
                 std::filesystem::permissions(folder + "/" + tool, std::filesystem::perms::owner_all);
             }
         }
@@ -880,6 +892,188 @@ TEST_F(CliRun, APipeIsNoVideoFile) {
         platform::QuoteArgument(platform::Widen(BinFolder() + "/ffmpeg")) + L" -i " + platform::QuoteArgument(platform::Widen(fifo));
     const auto lines = probe.Run();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "[sorvane info]problem=is not a file but a pipe or a device"), lines.end());
+}
+
+}  // namespace
+
+namespace {
+
+// An image never costs what was there: it never writes over a video, the settings or the folder
+// it is made from, never touches a ".part" file of the user's or a link's target, and is
+// checked whole before it takes its name. A folder reached through a link, or VIDEO_TS itself,
+// is burned as the folder it is.
+TEST_F(CliRun, ImagesNeverCostWhatWasThere) {
+    const std::string dvd = temp / "holiday";
+    ASSERT_TRUE(MakeDvdFolder(dvd, 1));
+    const std::string settings = temp / "settings.ini";
+    WriteFileBytes(settings, "[Format]\n");
+    std::filesystem::create_hard_link(clip, temp / "same clip.mp4");
+    WriteFileBytes(temp / "out.iso.part", "mine");
+    WriteFileBytes(temp / "precious", "precious");
+    std::filesystem::create_symlink(temp / "precious", temp / "link.iso.part");
+    std::filesystem::create_symlink(temp / "precious", temp / "link.iso");
+    std::filesystem::create_directory_symlink(dvd, temp / "holiday-link");
+    const ToolsFolder lying(temp / "lying", {{"mkisofs",
+                                              "case \"$*\" in *-print-size*) REAL \"$@\";; esac\n"
+                                              "while [ \"$1\" != -o ]; do shift; done\nhead -c 100000 /dev/zero > \"$2\"\nexit 0"}});
+    const struct {
+        const char* name;
+        std::string cli, arguments;
+        int code;
+        std::string says, image;  // the image made, or none
+    } cases[] = {
+        {"over the input video", BinFolder() + "/vidorra-cli",
+         "compile --no-burn --replace --folder " + Q(temp / "c1") + " --iso " + Q(clip) + " " + Q(clip), 2,
+         "would write over what must be kept: it is " + clip, ""},
+        {"over a hard link of the input", BinFolder() + "/vidorra-cli",
+         "compile --replace --folder " + Q(temp / "c2") + " --iso " + Q(temp / "same clip.mp4") + " " + Q(clip), 2,
+         "would write over what must be kept", ""},
+        {"over the settings", BinFolder() + "/vidorra-cli",
+         "burn --replace --settings " + Q(settings) + " --iso " + Q(settings) + " " + Q(dvd), 2, "it is " + settings, ""},
+        {"into the folder burned", BinFolder() + "/vidorra-cli", "burn --replace --iso " + Q(dvd + "/VIDEO_TS/VIDEO_TS.IFO") + " " + Q(dvd),
+         2, "it lies in " + dvd, ""},
+        {"beside a .part file of the user's", BinFolder() + "/vidorra-cli", "burn --iso " + Q(temp / "out.iso") + " " + Q(dvd), 0,
+         "Disc image written", temp / "out.iso"},
+        {"over a link, replacing the link", BinFolder() + "/vidorra-cli", "burn --replace --iso " + Q(temp / "link.iso") + " " + Q(dvd), 0,
+         "Disc image written", temp / "link.iso"},
+        {"a folder through a link", BinFolder() + "/vidorra-cli", "burn --iso " + Q(temp / "via-link.iso") + " " + Q(temp / "holiday-link"),
+         0, "Disc image written", temp / "via-link.iso"},
+        {"VIDEO_TS itself", BinFolder() + "/vidorra-cli", "burn --iso " + Q(temp / "ts.iso") + " " + Q(dvd + "/VIDEO_TS"), 0,
+         "Disc image written", temp / "ts.iso"},
+        {"an image maker that lies", lying.Cli(), "burn --iso " + Q(temp / "lie.iso") + " " + Q(dvd), 1,
+         "reported success, but the image is not whole", ""},
+    };
+    for (const auto& c : cases) {
+        CliCall call(c.cli, {});
+        for (const std::wstring& argument : platform::SplitCommandLine(platform::Widen(c.arguments)))
+            call.args.push_back(platform::Narrow(argument));
+        const CliOutcome outcome = RunCli(call);
+        EXPECT_EQ(outcome.code, c.code) << c.name << ": " << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.name << ": " << outcome.output;
+        if (!c.image.empty()) {
+            EXPECT_EQ(ShellOutput("lsdvd '" + c.image + "' 2>&1 | grep -c '^Title: 01'"), "1\n") << c.name;
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(clip).substr(0, 4), ReadFileBytes(temp / "same clip.mp4").substr(0, 4));
+    EXPECT_NE(ReadFileBytes(clip).find("ftyp"), std::string::npos) << "the video is untouched";
+    EXPECT_TRUE(ReadFileBytes(settings) == "[Format]\n") << "the settings are untouched";
+    EXPECT_EQ(ReadFileBytes(temp / "out.iso.part"), "mine");
+    EXPECT_EQ(ReadFileBytes(temp / "precious"), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink(temp / "link.iso.part"));
+    EXPECT_FALSE(std::filesystem::is_symlink(temp / "link.iso")) << "the link itself was replaced";
+    EXPECT_TRUE(std::filesystem::exists(dvd + "/VIDEO_TS/VIDEO_TS.IFO")) << "the folder is kept after a lying image maker";
+    EXPECT_FALSE(std::filesystem::exists(temp / "lie.iso"));
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.size() > 5 && name[0] == '.' && name.substr(name.size() - 5) == ".part") << "left behind: " << name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What is said matches what happened: a label the image maker would refuse is made valid
+// before any work and the change said; a folder that could not be made is not "removed".
+TEST_F(CliRun, MessagesMatchWhatHappened) {
+    const std::string dvd = temp / "dvd";
+    ASSERT_TRUE(MakeDvdFolder(dvd, 1));
+    all.clear();
+    EXPECT_EQ(Cli("burn --iso " + Q(temp / "label.iso") +
+                  " --label \"\xC3\x89T\xC3\x89 \xC3\x80 LA PLAGE TR\xC3\x88S TR\xC3\x88S LOIN OK\" " + Q(dvd)),
+              0);
+    EXPECT_TRUE(Said("became \"ETE A LA PLAGE TRES TRES LOIN OK\""));
+    EXPECT_NE(ShellOutput("isoinfo -d -i '" + temp / "label.iso" + "'").find("Volume id: ETE A LA PLAGE TRES TRES LOIN OK\n"),
+              std::string::npos);
+    all.clear();
+    WriteFileBytes(temp / "a file", "");
+    EXPECT_EQ(Cli("compile --no-burn --folder " + Q(temp / "a file/disc") + " " + Q(clip)), 1);
+    EXPECT_TRUE(Said("could not be created"));
+    EXPECT_FALSE(Said("was removed")) << "a folder that never existed";
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk is said before any encode, naming what is needed and what is free.
+TEST_F(CliRun, AFullDiskIsSaidBeforeTheWork) {
+    SmallDisk small(temp / "small", "2m");
+    if (!small.mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
+    const std::string five = temp / "five.mp4";
+    ASSERT_TRUE(MakeClip(five, {320, 240, "25", 5}));
+    all.clear();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Cli("compile --no-burn --folder " + Q(small.path + "/disc") + " " + Q(five)), 1);
+    EXPECT_TRUE(Said("There is not enough free space for the DVD folder in " + small.path + "/disc: it needs about"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "nothing was encoded";
+    EXPECT_FALSE(std::filesystem::exists(small.path + "/disc"));
+    all.clear();
+    EXPECT_EQ(Cli("compile --folder " + Q(temp / "disc") + " --iso " + Q(small.path + "/disc.iso") + " " + Q(five)), 1);
+    EXPECT_TRUE(Said("There is not enough free space for the disc image in " + small.path + "/disc.iso"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "disc"));
+}
+
+}  // namespace
+
+namespace {
+
+// A tool that cannot work (its real program gone) or does not answer is said before the work.
+TEST_F(CliRun, ToolsThatCannotWorkAreSaidFirst) {
+    const ToolsFolder gone(temp / "gone", {{"ffmpeg",
+                                            "case \"$1\" in -version) echo 'ffmpeg: ffmpeg is not installed'; exit 127;; esac\n"
+                                            "REAL \"$@\""}});
+    const ToolsFolder hung(temp / "hung", {{"mkisofs", "case \"$1\" in -version) sleep 60;; esac\nREAL \"$@\""}});
+    const struct {
+        const char* name;
+        std::string cli;
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {"the real encoder gone",
+         gone.Cli(),
+         {"compile", "--no-burn", "--folder", temp / "w1", clip},
+         "The tool program ffmpeg cannot work: ffmpeg: ffmpeg is not installed."},
+        {"the image maker hangs",
+         hung.Cli(),
+         {"compile", "--folder", temp / "w2", "--iso", temp / "x.iso", clip},
+         "The tool program mkisofs does not answer (nothing within 10 s)."},
+    };
+    for (const auto& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const CliOutcome outcome = RunCli(CliCall(c.cli, c.args));
+        EXPECT_EQ(outcome.code, 1) << c.name << ": " << outcome.output;
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << c.name << ": " << outcome.output;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(temp / "w1") || std::filesystem::exists(temp / "w2")) << c.name << ": nothing encoded";
+    }
+    EXPECT_TRUE(NoChildLeft(std::chrono::seconds(5))) << "the hung tool was ended";
+}
+
+}  // namespace
+
+namespace {
+
+// Tool lines that come faster than they are shown wait in a bounded queue: the rest is
+// counted in one line, and nothing else (progress, the end) is ever left out.
+TEST(CliEventsQueue, AFloodIsBounded) {
+    CliEvents events;
+    for (size_t i = 0; i < CliEvents::kMostQueuedLines + 500; ++i) events.Post({CliEventKind::encodeLine, 0, 0, L"line"});
+    events.Post({CliEventKind::encodeFinished, 1, 0, L"Success"});
+    size_t lines = 0;
+    CliEvent event;
+    std::vector<CliEvent> others;
+    while (events.Wait(event, std::chrono::milliseconds(10))) {
+        if (event.text == L"line") {
+            ++lines;
+        } else {
+            others.push_back(event);
+        }
+    }
+    EXPECT_EQ(lines, CliEvents::kMostQueuedLines);
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0].text, L"[500 lines of tool output were left out: they came faster than they could be shown.]");
+    EXPECT_EQ(others[1].kind, CliEventKind::encodeFinished);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
 #include "tests/support/FileText.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/VirtualDrives.h"
 #include "ui/ModalResults.h"
@@ -475,9 +476,13 @@ TEST_F(WizardTest, EndPageRemovalRules) {
         TfrmMain::EndChoice choice;
         bool burnEnabled, burnOnly, removeFiles, burnOk, removed;
     } cases[] = {
-        {TfrmMain::endNew, true, false, true, true, true},   {TfrmMain::endClose, true, false, true, true, true},
-        {TfrmMain::endBurn, true, false, true, true, false}, {TfrmMain::endNew, false, false, true, true, false},
-        {TfrmMain::endNew, false, true, true, true, true},   {TfrmMain::endNew, true, false, false, true, false},
+        {TfrmMain::endNew, true, false, true, true, true},
+        {TfrmMain::endClose, true, false, true, true, true},
+        {TfrmMain::endBurn, true, false, true, true, false},
+        {TfrmMain::endNew, false, false, true, true, false},
+        // A folder the user picked to burn is theirs: burned, never removed.
+        {TfrmMain::endNew, false, true, true, true, false},
+        {TfrmMain::endNew, true, false, false, true, false},
         {TfrmMain::endNew, true, false, true, false, false},  // a failed burn keeps the folder
     };
     // A blank disc for the burn-only run.
@@ -486,8 +491,9 @@ TEST_F(WizardTest, EndPageRemovalRules) {
     vidorra.ScanBurners();
     logic.FillBurners();
     for (const auto& c : cases) {
-        const std::string folder = temp / "done";
+        const std::string folder = temp / (c.burnOnly ? "picked" : "done");
         fs::create_directories(folder + "/VIDEO_TS");
+        WriteFileBytes(folder + "/VIDEO_TS/VIDEO_TS.IFO", "DVDVIDEO-VMG");
         vidorra.SetWorkingFolder(platform::Widen(folder));
         vidorra.settings.burnEnabled = c.burnEnabled;
         vidorra.settings.removeFiles = c.removeFiles;
@@ -510,6 +516,51 @@ TEST_F(WizardTest, EndPageRemovalRules) {
         fs::remove_all(folder);
     }
     EXPECT_EQ(view.closed, 1);
+    // "Burn another copy" of what this window compiled: that folder is removed after its burn.
+    const std::string made = temp / "made";
+    fs::create_directories(made + "/VIDEO_TS");
+    WriteFileBytes(made + "/VIDEO_TS/VIDEO_TS.IFO", "DVDVIDEO-VMG");
+    vidorra.SetWorkingFolder(platform::Widen(made));
+    vidorra.settings.burnEnabled = false;
+    vidorra.settings.removeFiles = true;
+    logic.GoToPage(4);
+    logic.SetBurnOnly(false);
+    EndAJob(true);
+    logic.SetBurnOnly(true);
+    EndAJob(true);
+    logic.NextClicked();
+    logic.EndChoiceClicked(TfrmMain::endNew);
+    logic.NextClicked();
+    EXPECT_FALSE(fs::exists(made));
+}
+
+// Burning a folder that holds no DVD-Video is refused before the disc is looked at (a DVD-RW
+// is never erased for it); VIDEO_TS itself chosen means the folder that holds it.
+TEST_F(WizardTest, BurnOnlyChecksTheFolderBeforeTheDisc) {
+    drives.Add("a", "9,0,0", "DVD-RW", "complete", 2297888, "old");
+    vidorra.ResetRecorder(platform::Widen(BinFolder()));
+    vidorra.ScanBurners();
+    logic.FillBurners();
+    fs::create_directories(temp / "holiday/VIDEO_TS");
+    WriteFileBytes(temp / "holiday/VIDEO_TS/VIDEO_TS.IFO", "DVDVIDEO-VMG");
+    fs::create_directories(temp / "photos");
+    vidorra.SetWorkingFolder(platform::Widen(temp / "photos"));
+    logic.SetBurnOnly(true);
+    logic.GoToPage(3);
+    logic.NextClicked();
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].caption, L"Invalid compilation.");
+    EXPECT_NE(view.boxes[0].text.find(L"holds no DVD-Video"), std::wstring::npos);
+    EXPECT_EQ(logic.currentPage, 2);
+    // VIDEO_TS itself: its parent is burned, and the disc is asked about only now.
+    view.boxes.clear();
+    view.answer = [](const FakeView::Box&) { return modal::cancel; };
+    vidorra.SetWorkingFolder(platform::Widen(temp / "holiday/VIDEO_TS"));
+    logic.GoToPage(3);
+    logic.NextClicked();
+    EXPECT_EQ(vidorra.GetWorkingFolder(), platform::Widen(temp / "holiday"));
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].buttons, MainView::Buttons::okCancelSafe) << "the erase question";
 }
 
 TEST_F(WizardTest, EncodingMessages) {
@@ -915,6 +966,80 @@ TEST_F(WizardTest, ClosingWhileADiscIsWrittenWaitsForTheEnd) {
     EXPECT_EQ(view.closed, 1);
     EXPECT_TRUE(logic.CloseRequested());
     EXPECT_TRUE(PathExists(vidorra.settingsFile));
+}
+
+}  // namespace
+
+namespace {
+
+// A disc far too small is said at Convert, before any encoding; a label the image maker would
+// refuse is made valid at the start and the change said in the message view.
+TEST_F(WizardDrivesTest, TooSmallADiscAndALabelAreSettledBeforeTheWork) {
+    vidorra.settings.burnEnabled = true;
+    Drive("a", "DVD-R", "empty", 100);
+    Start();
+    AddMovies({600});
+    logic.GoToPage(3);
+    logic.ConvertClicked();
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].text.rfind(L"The compiled movie is too big. Burn is not possible.", 0), 0u);
+    EXPECT_TRUE(vidorra.calls.empty()) << "nothing was encoded";
+    EXPECT_EQ(logic.currentPage, 2);
+
+    Drive("a", "DVD-R", "empty", 2298496);
+    vidorra.SetDiscLabel(L"\u00C9T\u00C9 \u00C0 LA PLAGE TR\u00C8S TR\u00C8S LOIN OK");
+    view.boxes.clear();
+    logic.GoToPage(3);
+    logic.ConvertClicked();
+    EXPECT_TRUE(view.boxes.empty());
+    EXPECT_EQ(vidorra.calls, std::vector<std::string>{"compile"});
+    EXPECT_EQ(vidorra.discLabel, L"ETE A LA PLAGE TRES TRES LOIN OK");
+    ASSERT_FALSE(logic.messageLines.empty());
+    EXPECT_NE(logic.messageLines.back().find(L"became \"ETE A LA PLAGE TRES TRES LOIN OK\""), std::wstring::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The window reads the settings as vidorra-cli does: a first run lets the videos decide, and
+// nonsense is replaced by the fallbacks and said once in the message view.
+TEST_F(WizardTest, SettingsAreReadAsTheCommandLineReadsThem) {
+    WizardSetup setup = MakeSetup();
+    {
+        TfrmMain first(view, vidorra, setup);
+        first.FormActivated();
+        EXPECT_EQ(vidorra.settings.videoFormat, 0) << "a first run: automatic";
+        EXPECT_EQ(vidorra.settings.screenFormat, 0);
+        EXPECT_TRUE(first.messageLines.empty());
+    }
+    WriteFileBytes(platform::Narrow(setup.settingsPath), "[Format]\nvideoFormat=-3\nscreenFormat=7\n[Burner]\nburnerIndex=-1\n");
+    TfrmMain main(view, vidorra, setup);
+    main.FormActivated();
+    EXPECT_EQ(vidorra.settings.videoFormat, 0);
+    EXPECT_EQ(vidorra.settings.screenFormat, 0);
+    EXPECT_EQ(vidorra.settings.burnerIndex, 0);
+    ASSERT_EQ(main.messageLines.size(), 3u);
+    EXPECT_NE(main.messageLines[0].find(L"videoFormat=-3 is not 0, 1 or 2; automatic is used."), std::wstring::npos);
+    EXPECT_NE(main.messageLines[2].find(L"burnerIndex=-1 is below 0; the first burner is used."), std::wstring::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The window says a full disk at Convert, before anything is encoded.
+TEST_F(WizardTest, AFullDiskIsSaidAtConvert) {
+    const SmallDisk small(temp / "small", "1m");
+    if (!small.mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
+    vidorra.settings.workingFolder = platform::Widen(small.path);
+    AddMovies({600});
+    logic.GoToPage(3);
+    logic.ConvertClicked();
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].caption, L"Not enough free space.");
+    EXPECT_NE(view.boxes[0].text.find(L"There is not enough free space for the DVD folder"), std::wstring::npos);
+    EXPECT_TRUE(vidorra.calls.empty());
 }
 
 }  // namespace

@@ -3,11 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/SpaceCheck.h"
+#include "app/ToolCheck.h"
 #include "authoring/ProbeProblem.h"
+#include "authoring/SVMkisofsSizeCommand.h"
+#include "burning/ImageCheck.h"
 #include "platform/ChildProcess.h"
 #include "platform/ExecutablePath.h"
 #include "platform/NumberText.h"
@@ -34,7 +40,13 @@ int Cancelled(Context& c) {
 // The tools a run of the command needs, beside the executable.
 bool ToolsPresent(Context& c, const std::vector<std::string>& names) {
     const std::vector<std::string> missing = MissingTools(platform::ExecutableFolder(), names);
-    if (missing.empty()) return true;
+    if (missing.empty()) {
+        // There, but able to work? A missing real program or a tool that hangs is said now,
+        // not after the encode.
+        const std::wstring why = WhyToolsCannotWork(platform::ExecutableFolder(), names);
+        if (!why.empty()) c.out.Error(N(why));
+        return why.empty();
+    }
     std::string list;
     for (const std::string& name : missing) list += (list.empty() ? "" : ", ") + name;
     c.out.Error("The tool programs Vidorra drives are missing beside vidorra-cli in " + N(platform::ExecutableFolder()) + ": " + list +
@@ -119,14 +131,47 @@ bool RemoveFolder(Context& c, const std::wstring& folder) {
     return removal.removed;
 }
 
-// Writes the folder's image to the file: into a neighbour first, renamed once complete, so
-// a failed or stopped run never leaves half an image under the name asked for.
+// A private file beside the image, made by us alone (never an existing file, never through a
+// link): the image is written there and renamed once it is whole. Empty when none can be made.
+std::string MakePartialImage(const std::wstring& iso) {
+    const std::string absolute = N(AbsolutePathOf(iso));
+    const size_t slash = absolute.rfind('/');
+    std::string pattern = absolute.substr(0, slash + 1) + "." + absolute.substr(slash + 1) + ".XXXXXX.part";
+    const int fd = ::mkstemps(pattern.data(), 5);
+    if (fd < 0) return "";
+    // As a file the user makes: readable by others unless the umask says otherwise.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    return pattern;
+}
+
+// Why the image file must not be written, or "": it would write over one of the videos, the
+// settings, the log, or a file of the folder it is made from.
+std::string WhyImageTargetIsRefused(Context& c, const std::wstring& iso, const std::wstring& folder) {
+    std::vector<std::wstring> keep = c.vidorra.KeptPaths();
+    if (c.options.settingsFile) keep.push_back(*c.options.settingsFile);
+    std::wstring why = WhyFileIsKept(iso, keep);
+    if (why.empty() && !folder.empty() && LiesWithin(iso, folder)) why = L"it lies in " + folder;
+    return why.empty() ? "" : "The image file " + N(iso) + " would write over what must be kept: " + N(why) + ". Choose another name.";
+}
+
+// Writes the folder's image to the file: into a private neighbour first, checked and renamed
+// once complete, so a failed, stopped or lying run never leaves a wrong image under the name
+// asked for, nor costs a file that was there.
 int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, uint64_t& bytes) {
-    const std::wstring partial = iso + L".part";
+    const std::string partialPath = MakePartialImage(iso);
+    if (partialPath.empty()) {
+        c.out.Error("The image cannot be written beside " + N(iso) + ": " + std::strerror(errno) + ".");
+        return kJobFailed;
+    }
+    const std::wstring partial = platform::Widen(partialPath);
     platform::ChildProcess child;
     const std::wstring command =
         SVCDRecord::ImageCommand(platform::ExecutableFolder(), c.vidorra.discLabel, N(partial), AbsolutePathOf(folder));
     if (!child.Start(command, L"")) {
+        ::unlink(partialPath.c_str());
         c.out.Error("The image maker could not be started.");
         return kJobFailed;
     }
@@ -152,6 +197,14 @@ int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, 
         ::unlink(N(partial).c_str());
         if (c.Stopping()) return Cancelled(c);
         c.out.Error("The image could not be written: " + (last.empty() ? "the image maker failed" : last));
+        return kJobFailed;
+    }
+    // The tool's word is not enough: the image must be whole and read as a DVD-Video.
+    const int64_t expected = int64_t{SVMkisofsSizeCommand::GetImageSize(platform::ExecutableFolder(), AbsolutePathOf(folder))} * 2048;
+    const std::string bad = WhyImageIsBad(partialPath, expected);
+    if (!bad.empty()) {
+        ::unlink(partialPath.c_str());
+        c.out.Error("The image maker reported success, but the image is not whole: " + bad + ". The folder is kept.");
         return kJobFailed;
     }
     if (::rename(N(partial).c_str(), N(iso).c_str()) != 0) {
@@ -259,6 +312,7 @@ int Compile(Context& c) {
     const int files = AddFiles(c);
     if (files == kCancelled) return Cancelled(c);
     v.SetDiscLabel(c.options.label ? *c.options.label : platform::Widen(LabelFrom(N(BaseNameOf(c.options.files.front())))));
+    if (const std::wstring note = v.MakeDiscLabelValid(); !note.empty()) c.out.Warning(N(note));
     // As the wizard does: a folder named after the first video inside the settings' working
     // folder, unless --folder names the folder itself.
     const std::wstring folder = AbsolutePathOf(c.options.workingFolder ? *c.options.workingFolder : v.CompilationFolder());
@@ -277,7 +331,8 @@ int Compile(Context& c) {
         c.out.Error(N(plan.refusal));
         fits = kJobFailed;
     }
-    if (disc == kOk && burn && !job.Check(media)) disc = kDiscProblem;
+    // A disc far too small is said now, not after hours of encoding.
+    if (disc == kOk && burn && !(job.Check(media) && job.CheckFits(plan.discBytes, media))) disc = kDiscProblem;
     int exists = kOk;
     if (PathExists(folder) && !c.options.replace) {
         c.out.Error("The working folder " + N(folder) + " exists; pass --replace to delete it first.");
@@ -287,7 +342,18 @@ int Compile(Context& c) {
         c.out.Error("The image file " + N(*c.options.iso) + " exists; pass --replace to overwrite it.");
         exists = kFolderExists;
     }
-    const int status = FirstProblem({files, fits, disc, exists});
+    // Whatever the options: never over a video, the settings, the log or the folder made.
+    int target = kOk;
+    if (const std::string why = image ? WhyImageTargetIsRefused(c, *c.options.iso, folder) : ""; !why.empty()) {
+        c.out.Error(why);
+        target = kUsage;
+    }
+    // A full disk is said now, not as a tool's failure after the encode.
+    if (const std::wstring why = fits == kOk ? WhyNoRoom(folder, plan.discBytes, image ? *c.options.iso : L"") : L""; !why.empty()) {
+        c.out.Error(N(why));
+        if (fits == kOk) fits = kJobFailed;
+    }
+    const int status = FirstProblem({target, files, fits, disc, exists});
     if (c.options.dryRun || status != kOk) return status;
 
     if (PathExists(folder) && !RemoveFolder(c, folder)) return kFolderExists;
@@ -296,7 +362,8 @@ int Compile(Context& c) {
     c.out.StageStart("encoding");
     v.StartCompilation();
     const CliEvent end = AwaitEncoding(c, v.GetTotalDuration());
-    const bool removed = !PathExists(folder);
+    // Only a folder that was made can have been removed.
+    const bool removed = v.CompilationMadeItsFolder() && !PathExists(folder);
     if (end.kind == CliEventKind::encodeCancelled) {
         Cancelled(c);
         if (removed) c.out.Error("The unfinished folder " + N(folder) + " was removed.");
@@ -345,12 +412,15 @@ int Burn(Context& c) {
     Vidorra& v = c.vidorra;
     const bool image = c.options.iso.has_value();
     if (!ToolsPresent(c, image ? std::vector<std::string>{"mkisofs"} : std::vector<std::string>{"mkisofs", "cdrecord"})) return kJobFailed;
-    const std::wstring folder = WithoutTrailingBackslash(c.options.files.front());
-    if (!PathExists(WithTrailingBackslash(folder) + L"VIDEO_TS/VIDEO_TS.IFO")) {
+    // VIDEO_TS itself given: the folder that holds it is burned.
+    const std::wstring dvd = DvdVideoFolderOf(c.options.files.front());
+    const std::wstring folder = dvd.empty() ? WithoutTrailingBackslash(c.options.files.front()) : dvd;
+    if (dvd.empty()) {
         c.out.Error(N(folder) + " is not a DVD-Video folder (no VIDEO_TS/VIDEO_TS.IFO).");
         return kBadFile;
     }
     v.SetDiscLabel(c.options.label ? *c.options.label : platform::Widen(LabelFrom(N(FileNameOf(folder)))));
+    if (const std::wstring note = v.MakeDiscLabelValid(); !note.empty()) c.out.Warning(N(note));
     CliPlan plan;
     plan.command = "burn";
     plan.folder = folder;
@@ -380,7 +450,12 @@ int Burn(Context& c) {
         c.out.Error("The image file " + N(*c.options.iso) + " exists; pass --replace to overwrite it.");
         exists = kFolderExists;
     }
-    const int status = FirstProblem({disc, exists});
+    int target = kOk;
+    if (const std::string why = image ? WhyImageTargetIsRefused(c, *c.options.iso, folder) : ""; !why.empty()) {
+        c.out.Error(why);
+        target = kUsage;
+    }
+    const int status = FirstProblem({target, disc, exists});
     if (c.options.dryRun || status != kOk) return status;
     CliSummary summary;
     summary.folder = folder;

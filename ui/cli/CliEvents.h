@@ -30,8 +30,14 @@ public:
     // hold it, so it lives as long as a worker may still report.
     static void Wire(const std::shared_ptr<CliEvents>& queue, Vidorra& vidorra);
 
+    // Tool lines waiting at most: a tool that floods its output must not fill the memory. The
+    // lines beyond are counted and said as one line; progress and ends are never left out.
+    static constexpr size_t kMostQueuedLines = 10000;
+
 private:
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<CliEvent> events;
+    size_t queuedLines = 0;
+    size_t leftOut = 0;
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "burning/DiscLabel.h"
 #include "platform/TextCodec.h"
 #include "version/SVVersion.h"
 
@@ -92,7 +93,8 @@ bool Store(const std::string& name, const std::string& value, CliOptions& option
     if (name == "--label") {
         // The image maker refuses a longer volume label, after the whole compilation: say so now.
         options.label = platform::Widen(value);
-        return value.size() <= kMaxLabelBytes;
+        // Accented letters lose their accents on the disc; more than fits is refused now.
+        return PlainLabelLength(*options.label) <= kMaxLabelBytes;
     }
     if (name == "--settings") {
         options.settingsFile = Absolute(value);

@@ -8,6 +8,7 @@
 #include "authoring/DiscFit.h"
 #include "authoring/EncodingParameters.h"
 #include "authoring/ProbeProblem.h"
+#include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
 #include "ui/cli/CliProgress.h"
@@ -42,25 +43,7 @@ std::string Row(const char* name, const std::string& value) {
 
 }  // namespace
 
-uint64_t EstimatedDiscBytes(double seconds, int64_t videoRate) {
-    if (!(seconds > 0)) return 0;
-    // About 4 % of the streams' bytes go to the MPEG-2 program stream around them; the menus
-    // and navigation files of a small disc take a few hundred kilobytes.
-    const double streams = seconds * static_cast<double>(videoRate + encoding::kAudioRate) / 8.0;
-    return static_cast<uint64_t>(streams * 1.04) + 300 * 1024;
-}
-
-std::string SizeText(uint64_t bytes) {
-    char text[32];
-    if (bytes >= 1000ULL * 1000 * 1000) {
-        std::snprintf(text, sizeof text, "%.2f GB", static_cast<double>(bytes) / 1e9);
-    } else if (bytes >= 1000ULL * 1000) {
-        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-    } else {
-        std::snprintf(text, sizeof text, "%.0f kB", static_cast<double>(bytes) / 1e3);
-    }
-    return text;
-}
+std::string SizeText(uint64_t bytes) { return platform::ByteSizeText(bytes); }
 
 CliPlan CompilePlan(Vidorra& vidorra, const CliOptions& options, const std::wstring& folder) {
     CliPlan plan;
@@ -81,12 +64,11 @@ CliPlan CompilePlan(Vidorra& vidorra, const CliOptions& options, const std::wstr
     plan.format = format == 2 ? "16:9" : "4:3";
     plan.tvAutomatic = s.videoFormat == 0;
     plan.formatAutomatic = s.screenFormat == 0;
-    const float total = encoding::TotalDuration(movies);
     plan.videoRate = fit.videoRate;
     plan.frameWidth = fit.frameWidth;
     plan.frameHeight = tv == 1 ? 576 : 480;
     plan.refusal = fit.Problem();
-    plan.discBytes = fit.Refused() ? 0 : EstimatedDiscBytes(total, plan.videoRate);
+    plan.discBytes = fit.Refused() ? 0 : fit.EstimatedBytes();
     plan.capacityBytes = kSingleLayerBytes;
     plan.folder = folder;
     plan.iso = options.iso.value_or(L"");

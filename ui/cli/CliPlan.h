@@ -40,9 +40,6 @@ struct CliPlan {
 // A single-layer DVD (2,298,496 sectors), when no disc says what it holds.
 constexpr uint64_t kSingleLayerBytes = 2298496ULL * 2048;
 
-// The size a compilation of that length takes on the disc at that video rate: the streams,
-// the multiplexing around them and the navigation files.
-uint64_t EstimatedDiscBytes(double seconds, int64_t videoRate);
 // "4.71 GB", "512 MB".
 std::string SizeText(uint64_t bytes);
 

@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
     platform::PrivatePipeFolder();
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal or ssh session (SIGHUP) stops the run as Ctrl-C does: a started burn
+    // is finished, nothing half-made is left.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 
     const bool terminal = ::isatty(STDOUT_FILENO) == 1 && ::isatty(STDIN_FILENO) == 1;
     const auto out = options->json ? CliOutput::Json() : CliOutput::Text(::isatty(STDOUT_FILENO) == 1);

@@ -71,8 +71,9 @@ int Run(int argc, char** argv) {
         });
         struct sigaction action {};
         action.sa_handler = OnSignal;
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
+        // A closed session (SIGHUP) closes the window as SIGTERM does: its own rules for a
+        // running job apply.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
     }
     window.show();
     return application.exec();

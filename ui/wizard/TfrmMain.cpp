@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/SpaceCheck.h"
 #include "app/StartupCheck.h"
+#include "app/ToolCheck.h"
 #include "settings/PathHelpers.h"
 #include "ui/LogHeader.h"
 #include "ui/ModalResults.h"
@@ -111,6 +113,10 @@ bool TfrmMain::BeginCompilation() {
     WriteHeader(false);
     view.SetText("lb_action", L"Encoding...");
     if (vidorra.IsEmpty() || !ListFitsOneDisc()) return false;
+    if (!ToolsCanWork(vidorra.settings.burnEnabled ? std::vector<std::string>{"ffmpeg", "dvdauthor", "mkisofs", "cdrecord"}
+                                                   : std::vector<std::string>{"ffmpeg", "dvdauthor"})) {
+        return false;
+    }
     vidorra.SetWorkingFolder(vidorra.CompilationFolder());
     if (PathExists(vidorra.GetWorkingFolder())) {
         const int answer =
@@ -123,12 +129,46 @@ bool TfrmMain::BeginCompilation() {
             return false;
         }
     }
-    if (vidorra.settings.burnEnabled && !CheckMedia()) return false;
+    // A full disk is said now, not as a tool's failure after the encode.
+    if (const std::wstring why = WhyNoRoom(vidorra.GetWorkingFolder(), vidorra.DiscFitOfList().EstimatedBytes()); !why.empty()) {
+        view.MessageBox(why, L"Not enough free space.", MainView::Buttons::ok, MainView::Icon::error);
+        return false;
+    }
+    // A disc too small for the compilation is said before the encoding, not after it.
+    if (vidorra.settings.burnEnabled && !(CheckMedia() && burnJob.CheckFits(vidorra.DiscFitOfList().EstimatedBytes()))) return false;
     StartJobControls();
+    SayLabelChange();
     compilationSeconds = vidorra.GetTotalDuration();
     encoding = true;
     vidorra.StartCompilation();
     return true;
+}
+
+bool TfrmMain::ToolsCanWork(const std::vector<std::string>& names) {
+    const std::wstring why = WhyToolsCannotWork(setup.toolFolder, names);
+    if (why.empty()) return true;
+    view.MessageBox(why, L"A tool program cannot work.", MainView::Buttons::ok, MainView::Icon::error);
+    return false;
+}
+
+void TfrmMain::SayLabelChange() {
+    const std::wstring note = vidorra.MakeDiscLabelValid();
+    if (note.empty()) return;
+    AppendLine(note);
+    vidorra.Log(note);
+}
+
+bool TfrmMain::BurnFolderHoldsDvdVideo() {
+    const std::wstring chosen = vidorra.GetWorkingFolder();
+    if (!PathExists(chosen)) return true;  // said by the burn's own check
+    const std::wstring dvd = DvdVideoFolderOf(chosen);
+    if (!dvd.empty()) {
+        if (dvd != WithoutTrailingBackslash(chosen)) vidorra.SetWorkingFolder(dvd);
+        return true;
+    }
+    view.MessageBox(L"The folder " + chosen + L" holds no DVD-Video (no VIDEO_TS/VIDEO_TS.IFO). Choose the folder that holds VIDEO_TS.",
+                    L"Invalid compilation.", MainView::Buttons::ok, MainView::Icon::error);
+    return false;
 }
 
 bool TfrmMain::ListFitsOneDisc() {
@@ -148,9 +188,11 @@ bool TfrmMain::BeginBurn() {
                         MainView::Icon::question);
         return false;
     }
-    if (!CheckMedia()) return false;
+    // Known before the disc is looked at (or erased).
+    if (!BurnFolderHoldsDvdVideo() || !ToolsCanWork({"mkisofs", "cdrecord"}) || !CheckMedia()) return false;
     if (!CheckFits()) return false;
     StartJobControls();
+    SayLabelChange();
     // Erases the disc first when the user agreed to it in the check.
     burnJob.Write();
     return true;
@@ -178,7 +220,7 @@ void TfrmMain::NextClicked() {
             break;
         case pageConvert: {
             // Whether the videos make a disc at all is known before the disc is looked at.
-            const bool listOk = burnOnly || vidorra.IsEmpty() || ListFitsOneDisc();
+            const bool listOk = burnOnly ? BurnFolderHoldsDvdVideo() : vidorra.IsEmpty() || ListFitsOneDisc();
             const bool mediumOk = listOk && (!vidorra.settings.burnEnabled || CheckMedia());
             const bool started = mediumOk && (burnOnly ? BeginBurn() : BeginCompilation());
             if (!started) GoToPage(pageBurn);
@@ -212,8 +254,9 @@ void TfrmMain::EndPageNext() {
 }
 
 void TfrmMain::RemoveAfterJob() {
-    // A folder whose burn failed is all the user has of a long encode: it stays.
-    if (!burnSucceeded || !PathExists(vidorra.GetWorkingFolder())) return;
+    // A folder whose burn failed is all the user has of a long encode: it stays. A folder
+    // the user picked to burn is theirs: only what this window compiled is removed.
+    if (!burnSucceeded || !PathExists(vidorra.GetWorkingFolder()) || vidorra.GetWorkingFolder() != madeFolder) return;
     const FolderRemoval removal = vidorra.RemoveWorkingFolder();
     if (!removal.removed) view.MessageBox(removal.reason, L"Working folder kept.", MainView::Buttons::ok, MainView::Icon::warning);
 }
@@ -268,6 +311,8 @@ void TfrmMain::BurnExistingChosen() {
     if (folder) {
         EmptyVideoList();
         vidorra.SetWorkingFolder(*folder);
+        // Whatever is in it, the user chose it: it is burned and kept.
+        madeFolder.clear();
         SetBurnOnly(true);
         UpdateControls();
     }
@@ -300,9 +345,14 @@ void TfrmMain::FormActivated() {
     if (notifier.Fd() >= 0) view.WatchNotifier(notifier.Fd());
     vidorra.ResetRecorder(setup.toolFolder);
     vidorra.ScanBurners();
-    vidorra.LoadSettings(setup.settingsPath);
+    const std::vector<std::wstring> settingsWarnings = vidorra.LoadSettings(setup.settingsPath);
     if (setup.systemMajorVersion == 6) vidorra.settings.vistaTheme = false;
     ApplySettings(vidorra.settings);
+    // Said once, where the user reads the program's messages (and in the log).
+    for (const std::wstring& warning : settingsWarnings) {
+        AppendLine(warning);
+        vidorra.Log(warning);
+    }
     vidorra.OnMovieAdded = [this] { MovieAdded(); };
     WindowPoster::Wire(poster, vidorra);
     VersionCheck();

@@ -94,6 +94,13 @@ public:
     bool CheckFits();
     // False, after saying why, when the videos cannot make one disc at all.
     bool ListFitsOneDisc();
+    // False, after saying why, when the folder to burn holds no DVD-Video; the folder
+    // becomes the one that holds VIDEO_TS when VIDEO_TS itself was chosen.
+    bool BurnFolderHoldsDvdVideo();
+    // The disc label made one the image maker takes, said in the message view when it changed.
+    void SayLabelChange();
+    // False, after saying why, when a tool program the job needs cannot work.
+    bool ToolsCanWork(const std::vector<std::string>& names);
     void BurnEnabledClicked(bool checked);
     void BurnerChanged(int index);
     void SpeedChanged(int index);
@@ -182,6 +189,10 @@ private:
     bool startedUp = false;
     // A burn ended well: only then does "Remove data after burn" remove the folder.
     bool burnSucceeded = false;
+    // The folder the last successful compilation of this window made: the only one removed
+    // after a burn (a folder the user picked to burn is theirs).
+    std::wstring madeFolder;
+    static constexpr size_t kMostMessageLines = 20000;
     // The user asked to close while a disc was being written.
     bool closeWhenDone = false;
     // A medium came or went in the burner while it was writing.

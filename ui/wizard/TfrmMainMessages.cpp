@@ -61,7 +61,12 @@ void TfrmMain::HandleMessage(const WindowMessage& message) {
 }
 
 void TfrmMain::AppendLine(const std::wstring& line) {
-    messageLines.push_back(line);
+    // A tool that floods its output must not fill the memory: beyond the limit the lines
+    // are only in the log, and the view says so once.
+    if (messageLines.size() > kMostMessageLines) return;
+    messageLines.push_back(messageLines.size() == kMostMessageLines
+                               ? L"[Further lines are not shown here; the log keeps them: " + vidorra.LogPath() + L"]"
+                               : line);
     view.MessageLineAdded();
 }
 
@@ -99,6 +104,7 @@ void TfrmMain::OnEncodeFinished(bool ok, const std::wstring& text) {
         JobFailed(L"The compilation failed", text);
         return;
     }
+    madeFolder = vidorra.GetWorkingFolder();
     AppendLine(L"Convertion terminated");
     view.Repaint();
     if (vidorra.settings.burnEnabled) {
