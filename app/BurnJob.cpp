@@ -24,6 +24,7 @@ bool BurnJob::Check(const std::optional<SVMedia>& inspected) {
             case MediumVerdict::askErase:
                 return handler.AgreeToErase(media);
             case MediumVerdict::wrongType:
+            case MediumVerdict::noAnswer:
                 handler.Refuse(verdict, media);
                 return false;
             case MediumVerdict::insertDisc:

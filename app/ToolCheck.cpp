@@ -17,8 +17,8 @@ std::wstring WhyToolsCannotWork(const std::wstring& toolFolder, const std::vecto
                    platform::Widen(std::strerror(child.Exit().startError)) + L").";
         }
         std::string last;
-        const platform::PumpEnd end =
-            PumpChildLines(child, platform::WaitLimits::Within(bound), 4096, [&](const std::string& line) { last = line; }, true);
+        const platform::PumpEnd end = PumpChildLines(
+            child, platform::WaitLimits::Within(bound), 4096, [&](const std::string& line) { last = line; }, true);
         if (end == platform::PumpEnd::timedOut) {
             return L"The tool program " + tool + L" does not answer (nothing within " + std::to_wstring(bound.count() / 1000) + L" s).";
         }

@@ -6,9 +6,9 @@ constexpr size_t kMostLabelBytes = 32;
 
 // U+00C0 to U+00FF without their accents ('\0': no plain letter).
 const char kLatin1Plain[] =
-    "AAAAAAACEEEEIIII"  // C0-CF
-    "DNOOOOO\0OUUUUY\0s"  // D0-DF (x and thorn dropped, sharp s as s)
-    "aaaaaaaceeeeiiii"  // E0-EF
+    "AAAAAAACEEEEIIII"     // C0-CF
+    "DNOOOOO\0OUUUUY\0s"   // D0-DF (x and thorn dropped, sharp s as s)
+    "aaaaaaaceeeeiiii"     // E0-EF
     "dnooooo\0ouuuuy\0y";  // F0-FF
 
 wchar_t Plain(wchar_t c) {

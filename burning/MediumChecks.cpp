@@ -13,6 +13,7 @@ bool IsDvd(const SVMedia& media) { return media.mediaType.find("DVD") != std::st
 }  // namespace
 
 MediumVerdict JudgeMedium(const SVMedia& media) {
+    if (!media.answered) return MediumVerdict::noAnswer;
     if (media.blank) return IsDvd(media) ? MediumVerdict::ready : MediumVerdict::wrongType;
     if (media.discPresent == 0) return MediumVerdict::insertDisc;
     if (!IsDvd(media)) return MediumVerdict::wrongType;
@@ -29,13 +30,18 @@ std::wstring MediumMessage(MediumVerdict verdict, const SVMedia& media) {
         case MediumVerdict::wrongType:
             // Media types are ASCII words; widened byte for byte.
             return L"You must insert a DVD Disk. You have inserted a " + platform::Widen(media.mediaType);
+        case MediumVerdict::noAnswer:
+            return L"The DVD burner does not answer: what is in it could not be read. Check the drive, or choose another burner.";
         case MediumVerdict::ready:
             break;
     }
     return L"";
 }
 
-std::wstring MediumCaption(MediumVerdict verdict) { return verdict == MediumVerdict::askErase ? L"Erase DVD disk." : L"Insert DVD disk."; }
+std::wstring MediumCaption(MediumVerdict verdict) {
+    if (verdict == MediumVerdict::noAnswer) return L"DVD burner does not answer.";
+    return verdict == MediumVerdict::askErase ? L"Erase DVD disk." : L"Insert DVD disk.";
+}
 
 bool FolderFits(uint64_t folderBytes, const SVMedia& media) {
     return media.physicalSize >= 0 && folderBytes <= static_cast<uint64_t>(media.physicalSize);

@@ -11,6 +11,7 @@ enum class MediumVerdict {
     askErase,    // an erasable DVD with data: the user must agree to erase it
     insertDisc,  // no disc, or a disc with data that cannot be erased
     wrongType,   // not a DVD
+    noAnswer,    // the drive did not answer the query in time
 };
 
 MediumVerdict JudgeMedium(const SVMedia& media);

@@ -156,7 +156,9 @@ SVMedia SVCDRecord::Inspect(SVBurner& burner) {
     const std::vector<std::string> lines = burner.Run();
     burner.linePrefix = prefix;
     burner.onLine = burnerOnLine;
-    return ParseMedium(lines);
+    SVMedia media = ParseMedium(lines);
+    media.answered = !burner.LastRunTimedOut();
+    return media;
 }
 
 void SVCDRecord::Eject(const SVBurner& burner) {

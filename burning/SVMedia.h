@@ -11,4 +11,6 @@ struct SVMedia {
     bool erasable = false;
     bool blank = false;
     int64_t physicalSize = 0;  // bytes
+    // False when the drive gave no answer within the query's time: nothing above is known.
+    bool answered = true;
 };

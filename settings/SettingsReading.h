@@ -10,7 +10,7 @@
 // replaced by its fallback, and each replacement is said once.
 struct SettingsReading {
     VidorraSetting settings;
-    bool fromFile = false;              // the file was there and read
+    bool fromFile = false;               // the file was there and read
     std::vector<std::wstring> warnings;  // what was wrong in the file and what is used instead
 };
 

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <thread>
 
+#include "burning/DiscLabel.h"
+#include "burning/ImageCheck.h"
+#include "burning/MediumChecks.h"
 #include "burning/SVCDRecord.h"
 #include "burning/TrackProgress.h"
 #include "platform/CommandLine.h"
@@ -468,6 +471,58 @@ TEST(BurnSequence, ToolsRunInOrderWithTheirArguments) {
                          "mkisofs [-V] [Summer 2026] [-dvd-video] [-o] [PIPE] [" + temp / "My Disc" + "]",
                          "cdrecord [-tsize=77s] [-v] [speed=0] [gracetime=0] [dev=9,0,0] [PIPE]",
                      }));
+}
+
+// Labels the image maker takes: 32 bytes of plain ASCII at most, decided before any work.
+TEST(DiscLabel, EveryLabelBecomesOneTheImageMakerTakes) {
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"HOLIDAY", L"HOLIDAY"},
+        {L"summer 2026 (beach) & co.", L"summer 2026 (beach) & co."},
+        {L"\u00C9T\u00C9 \u00C0 LA PLAGE TR\u00C8S TR\u00C8S LOIN OK", L"ETE A LA PLAGE TRES TRES LOIN OK"},
+        {platform::Widen("caf\xE9 au lait"), L"caf au lait"},  // a Latin-1 byte of a name that is not UTF-8
+        {L"\u65E5\u672C", L"DVD"},                             // nothing plain left
+        {L"  two   blanks\t", L"two blanks"},
+        {std::wstring(40, L'A'), std::wstring(32, L'A')},
+        {L"", L""},  // no label: the image has none
+    };
+    for (const auto& [given, valid] : cases) {
+        EXPECT_EQ(ValidDiscLabel(given), valid) << platform::Narrow(given);
+        EXPECT_LE(platform::Narrow(ValidDiscLabel(given)).size(), 32u);
+        EXPECT_EQ(DiscLabelNote(given, ValidDiscLabel(given)).empty(), given == valid);
+    }
+}
+
+// An image is whole only when it is as large as the size query said and reads as a DVD-Video.
+TEST(ImageCheck, WholeImagesOnly) {
+    TempFolder temp;
+    ASSERT_TRUE(MakeDvdFolder(temp / "dvd", 1));
+    ASSERT_EQ(std::system(("genisoimage -quiet -dvd-video -o '" + temp / "good.iso" + "' '" + temp / "dvd" + "'").c_str()), 0);
+    const std::string good = ReadFileBytes(temp / "good.iso");
+    WriteFileBytes(temp / "half.iso", good.substr(0, good.size() / 2));
+    WriteFileBytes(temp / "zeros.iso", std::string(good.size(), '\0'));
+    const auto size = static_cast<int64_t>(good.size());
+    EXPECT_EQ(WhyImageIsBad(temp / "good.iso", size), "");
+    EXPECT_NE(WhyImageIsBad(temp / "half.iso", size).find("bytes where"), std::string::npos);
+    EXPECT_EQ(WhyImageIsBad(temp / "zeros.iso", size), "it is no ISO 9660 image");
+    EXPECT_EQ(WhyImageIsBad(temp / "missing.iso", size), "it was not written");
+}
+
+// A drive whose disc query hangs is said not to answer, not to be empty.
+TEST(MediumQuery, ADriveThatDoesNotAnswerIsSaidSo) {
+    TempFolder temp;
+    WriteFileBytes(temp / "cdrecord", "#!/bin/sh\nsleep 60\n");
+    std::filesystem::permissions(temp / "cdrecord", std::filesystem::perms::owner_all);
+    SVBurner burner(platform::Widen(temp.path()));
+    burner.address = "9,0,0";
+    burner.timeout = std::chrono::milliseconds(500);
+    const auto started = std::chrono::steady_clock::now();
+    SVCDRecord recorder;
+    const SVMedia media = recorder.Inspect(burner);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(media.answered);
+    EXPECT_EQ(JudgeMedium(media), MediumVerdict::noAnswer);
+    EXPECT_EQ(MediumCaption(JudgeMedium(media)), L"DVD burner does not answer.");
+    EXPECT_NE(MediumMessage(JudgeMedium(media), media).find(L"does not answer"), std::wstring::npos);
 }
 
 }  // namespace
