@@ -109,6 +109,7 @@ void SVDVDAuthor::Compile() {
     {
         std::lock_guard<std::mutex> lock(failureMutex);
         streamFailure.clear();
+        stallFailure.clear();
     }
     // The tools run in their own folder: a relative folder would land there.
     dvdFolder = AbsolutePathOf(dvdFolder);
@@ -126,7 +127,7 @@ void SVDVDAuthor::Compile() {
     compiling = true;
 
     for (SVPipe* relay : relays) {
-        streams.push_back({relay->input, relay->output});
+        streams.push_back({relay->input, relay->output, relay->traffic});
         relay->onFailure = [this](const std::string& why) { OnStreamFailed(why); };
     }
     // The jobs take their own copies of the pipe ends: a started relay may be gone any time.
@@ -202,6 +203,7 @@ void SVDVDAuthor::StartEncoders(const std::vector<SVPipe*>& relays, const encodi
         job->author = this;
         job->relay = relays[i];
         job->workingFolder = toolFolder;
+        job->stallLimit = stallLimit;
         job->environment = {channels};
         job->arguments = encoding::EncoderArguments(movies[i], frame, rateText, quality, relays[i]->input.name);
         job->program = encoding::EncoderCommandLine(toolFolder, job->arguments);
@@ -216,14 +218,53 @@ void SVDVDAuthor::StartAuthoringTool() {
         L"-o " + platform::QuoteArgument(dvdFolder) + L" -x " + platform::QuoteArgumentIfNeeded(platform::Widen(descriptionChannel->name));
     authoringJob.owner = this;
     authoringJob.workingFolder = toolFolder;
+    deliveredSeen = 0;
+    deliveredAt = std::chrono::steady_clock::now();
+    descriptionTaken = false;
+    authoringJob.stuckWhen = [this](std::chrono::steady_clock::time_point lastLine) { return AuthoringToolStuck(lastLine); };
     authoringJob.StartThread();
+}
+
+bool SVDVDAuthor::AuthoringToolStuck(std::chrono::steady_clock::time_point lastLine) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!descriptionTaken) {
+        deliveredAt = now;
+        return false;
+    }
+    int64_t delivered = 0;
+    for (const Stream& stream : streams) delivered += stream.traffic->delivered;
+    if (delivered != deliveredSeen) {
+        deliveredSeen = delivered;
+        deliveredAt = now;
+    }
+    // An encoder still at work is watched by its own job; the tool may be waiting on it.
+    for (auto& job : processes) {
+        if (job->Reached() && !job->Finished()) return false;
+    }
+    return now - std::max(lastLine, deliveredAt) > stallLimit;
 }
 
 void SVDVDAuthor::WriteDescription() {
     SVPipeInOut& channel = *descriptionChannel;
     // Ends when the tool opens it, when the tool has ended without opening it (the channel
-    // is then abandoned), or when the program is stopping.
-    if (channel.Connect([this] { return stop && stop->Requested(); })) {
+    // is then abandoned), when the program is stopping, or when the tool is stuck before it.
+    const auto deadline = std::chrono::steady_clock::now() + stallLimit;
+    bool stuck = false;
+    const bool connected = channel.Connect([&] {
+        stuck = std::chrono::steady_clock::now() > deadline;
+        return (stop && stop->Requested()) || stuck;
+    });
+    if (stuck && !connected) {
+        {
+            std::lock_guard<std::mutex> lock(failureMutex);
+            stallFailure = L"The authoring tool did not open its description within " +
+                           std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(stallLimit).count()) + L" s and was stopped.";
+        }
+        for (Stream& stream : streams) stream.output.Abandon();
+        authoringJob.Terminate();
+    }
+    if (connected) {
+        descriptionTaken = true;
         std::vector<std::string> names;
         for (const Stream& stream : streams) names.push_back(stream.output.name);
         for (const std::string& piece : DescriptionPieces(names)) {
@@ -250,6 +291,24 @@ void SVDVDAuthor::OnStreamFailed(const std::string& why) {
         if (!streamFailure.empty()) return;
         streamFailure = platform::Widen(why);
     }
+    for (Stream& stream : streams) stream.output.Abandon();
+    for (auto& job : processes) job->Terminate();
+    authoringJob.Terminate();
+}
+
+void SVDVDAuthor::OnEncoderStalled(SVNode* movie, bool consumerStuck) {
+    std::wstring name;
+    for (const SVDVDAuthorMovie& m : movies) {
+        if (&m == movie) name = m.fileName;
+    }
+    const std::wstring seconds = std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(stallLimit).count());
+    {
+        std::lock_guard<std::mutex> lock(failureMutex);
+        if (!stallFailure.empty()) return;
+        stallFailure = consumerStuck ? L"The authoring tool took nothing of " + Quoted(name) + L" for " + seconds + L" s and was stopped."
+                                     : L"The encoder made no progress on " + Quoted(name) + L" for " + seconds + L" s and was stopped.";
+    }
+    // Nothing more can come of this compilation: every tool ends, the report says why.
     for (Stream& stream : streams) stream.output.Abandon();
     for (auto& job : processes) job->Terminate();
     authoringJob.Terminate();
@@ -308,6 +367,7 @@ void SVDVDAuthor::ReleaseStreams() {
 std::wstring SVDVDAuthor::FailureText() {
     {
         std::lock_guard<std::mutex> lock(failureMutex);
+        if (!stallFailure.empty()) return stallFailure;
         if (!streamFailure.empty()) return L"A stream could not be passed on: " + streamFailure + L".";
     }
     for (size_t i = 0; i < processes.size(); ++i) {
@@ -318,6 +378,10 @@ std::wstring SVDVDAuthor::FailureText() {
         if (!job.Terminated() && !exit.Succeeded()) {
             return L"Encoding " + Quoted(movies[i].fileName) + L" failed (" + ExitText(exit) + L")" + LastLineOf(job.OutputTail()) + L".";
         }
+    }
+    if (authoringJob.Stalled()) {
+        return L"The authoring tool made no progress for " +
+               std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(stallLimit).count()) + L" s and was stopped.";
     }
     const platform::ChildExit tool = authoringJob.Outcome();
     if (!tool.started) return L"The authoring tool could not be started: " + authoringJob.program + StartErrorOf(tool) + L".";

@@ -56,6 +56,7 @@ public:
     void OnMovieProgress(SVNode* movie, float seconds) override;
     void OnEncoderMessage(const std::wstring& text) override;
     void OnMovieEncoded(SVNode* movie) override;
+    void OnEncoderStalled(SVNode* movie, bool consumerStuck) override;
 
     // The description pieces, exactly as the authoring tool receives them.
     static std::vector<std::string> DescriptionPieces(const std::vector<std::string>& streamNames);
@@ -85,6 +86,10 @@ public:
     // How long encoders still running when the authoring tool has ended may take to end
     // by themselves before they are stopped (their exit status decides the report).
     static constexpr int kEncoderGraceMilliseconds = 5000;
+    // An encoder that prints nothing and hands on nothing for this long is stuck (it reports
+    // its progress twice a second); so is an authoring tool that takes nothing, or that does
+    // not open its description within it.
+    std::chrono::milliseconds stallLimit{std::chrono::seconds(180)};
 
 private:
     // The program's copies of one movie's stream ends: the relay deletes itself, these
@@ -92,6 +97,7 @@ private:
     struct Stream {
         SVPipeIn input;
         SVPipeOut output;
+        std::shared_ptr<SVPipe::Traffic> traffic;
     };
 
     void ReleaseLastCompilation();
@@ -104,6 +110,8 @@ private:
     bool MakePipes(std::vector<SVPipe*>& relays);
     void StartEncoders(const std::vector<SVPipe*>& relays, const encoding::DiscFit& fit);
     void StartAuthoringTool();
+    // True when the authoring tool has printed nothing and taken nothing for the stall limit.
+    bool AuthoringToolStuck(std::chrono::steady_clock::time_point lastLine);
     void WriteDescription();
     // A relay could not open its pipes: nothing can flow, so every tool is stopped.
     void OnStreamFailed(const std::string& why);
@@ -122,6 +130,11 @@ private:
     std::atomic<bool> folderWasMade{false};
     std::mutex failureMutex;
     std::wstring streamFailure;
+    std::wstring stallFailure;
+    // What the authoring tool had taken when it last took something, and when.
+    std::atomic<bool> descriptionTaken{false};  // before, the wait for the description watches the tool
+    int64_t deliveredSeen = 0;
+    std::chrono::steady_clock::time_point deliveredAt;
     // Encoder threads store and sum progress under it, so sums are never torn and
     // reach onProgress in the order they were made.
     std::mutex progressMutex;

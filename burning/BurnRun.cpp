@@ -41,12 +41,37 @@ struct Burn {
     platform::ChildExit imageExit;
     bool imageStopped = false;
     std::vector<std::string> imageLines;
+    // The flow's watch: what had moved when it last moved, and who was found stuck.
+    std::chrono::milliseconds stallLimit{0};
+    int64_t movedSeen = -1;
+    std::chrono::steady_clock::time_point movedAt = std::chrono::steady_clock::now();
+    std::wstring stuckTool;
+
+    // True once the image, flowing, has not moved for the stall limit; names the tool at fault.
+    bool Stalled() {
+        const auto now = std::chrono::steady_clock::now();
+        const int64_t moved = traffic->delivered;
+        if (moved != movedSeen || !traffic->consumerAttached || traffic->ended) {
+            movedSeen = moved;
+            movedAt = now;
+            return false;
+        }
+        if (stallLimit.count() <= 0 || now - movedAt <= stallLimit) return false;
+        // The relay waiting on the recorder: the recorder takes nothing; else the image maker gives nothing.
+        stuckTool = traffic->handingOn ? L"The disc recorder" : L"The image maker";
+        return true;
+    }
 
     bool StopRequested() const { return stop && stop->Requested(); }
     bool NothingDelivered() const { return traffic->delivered == 0; }
 
     std::wstring Judge(const SVCommandLineProcess& recorder, const std::vector<std::string>& recorderLines) {
         if (imageStopped && NothingDelivered() && StopRequested()) return L"The burn was stopped before anything was written.";
+        if (!stuckTool.empty()) {
+            return stuckTool + L" made no progress for " +
+                   std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(stallLimit).count()) +
+                   L" s and the burn was stopped; the disc may not be usable.";
+        }
         if (!recorder.lastExit.Succeeded()) return RecorderFailure(recorder, recorderLines);
         {
             std::lock_guard<std::mutex> lock(traffic->mutex);
@@ -90,6 +115,7 @@ void StartBurnRuns(const SVBurner& burner, SVPipe* relay, int64_t trackBytes, co
     auto burn = std::make_shared<Burn>();
     burn->stop = burner.stop;
     burn->trackBytes = trackBytes;
+    burn->stallLimit = burner.stallLimit;
     // Taken before the relay starts: from then on it may be gone at any time.
     burn->traffic = relay->traffic;
     burn->input = relay->input.handle;
@@ -112,7 +138,7 @@ void StartBurnRuns(const SVBurner& burner, SVPipe* relay, int64_t trackBytes, co
 
     SVCommandLineProcess recorder = Runner(burner, writeCommand, L"[cdr] ", started);
     // Before it has opened the track the recorder has not touched the disc.
-    recorder.stopWhen = [burn] { return burn->StopRequested() && !burn->traffic->consumerAttached; };
+    recorder.stopWhen = [burn] { return (burn->StopRequested() && !burn->traffic->consumerAttached) || burn->Stalled(); };
     const FinishedCallback hook = burner.finishedHook;
     std::thread([recorder, burn, hook]() mutable {
         const std::vector<std::string> lines = recorder.Run();

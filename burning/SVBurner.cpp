@@ -9,6 +9,7 @@ SVBurner::SVBurner(const SVBurner& other)
       speed(other.speed) {
     stop = other.stop;
     timeout = other.timeout;
+    stallLimit = other.stallLimit;
 }
 
 SVBurner& SVBurner::operator=(const SVBurner& other) {
@@ -16,6 +17,7 @@ SVBurner& SVBurner::operator=(const SVBurner& other) {
     toolFolder = other.toolFolder;
     stop = other.stop;
     timeout = other.timeout;
+    stallLimit = other.stallLimit;
     address = other.address;
     displayName = other.displayName;
     driveLetter = other.driveLetter;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ public:
     SVBurner(const SVBurner& other);
     SVBurner& operator=(const SVBurner& other);
 
+    // While the image flows to the recorder, nothing moving for this long means the recorder
+    // (or the image maker) is stuck: the burn is then stopped. Generous: a slow drive
+    // calibrating or a busy disk may pause the flow for minutes.
+    std::chrono::milliseconds stallLimit{std::chrono::minutes(10)};
     std::string address;
     std::string displayName;
     std::string driveLetter;

@@ -13,4 +13,7 @@ public:
     virtual void OnMovieProgress(SVNode* movie, float seconds) = 0;
     virtual void OnEncoderMessage(const std::wstring& text) = 0;
     virtual void OnMovieEncoded(SVNode* movie) = 0;
+    // An encoder made no progress for its stall limit and was stopped: consumerStuck says the
+    // tool reading its stream took nothing (the encoder was waiting on it).
+    virtual void OnEncoderStalled(SVNode* /*movie*/, bool /*consumerStuck*/) {}
 };

@@ -81,21 +81,32 @@ void SVDVDProcess::ReleaseChild() {
     process.reset();
 }
 
-void SVDVDProcess::PumpOutput(const std::function<void(const std::string&)>& onLine) {
+platform::PumpEnd SVDVDProcess::PumpOutput(const std::function<void(const std::string&)>& onLine, const std::function<bool()>& stopWhen) {
     std::shared_ptr<platform::ChildProcess> child;
     {
         std::lock_guard<std::mutex> lock(mutex);
         child = process;
     }
-    if (!child) return;
+    if (!child) return platform::PumpEnd::endOfStream;
     // Until the child has exited: a grandchild still holding its output never keeps the job
     // alive. What the child printed just before it ended is still read (it often says why).
-    PumpChildLines(*child, platform::WaitLimits{}, 4096, onLine, true);
+    platform::WaitLimits limits;
+    limits.stopWhen = stopWhen;
+    return PumpChildLines(*child, limits, 4096, onLine, true);
 }
 
 void SVDVDProcess::AuthoringThread() {
     if (StartChild(program + L" " + arguments)) {
-        PumpOutput([this](const std::string& line) { KeepTail(line); });
+        // Stuck when the owner's watch says so, a line counting as progress.
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point lastLine = Clock::now();
+        const platform::PumpEnd end = PumpOutput(
+            [&](const std::string& line) {
+                lastLine = Clock::now();
+                KeepTail(line);
+            },
+            stuckWhen ? std::function<bool()>([&] { return stuckWhen(lastLine); }) : nullptr);
+        stalled = end == platform::PumpEnd::stopped;
     }
     ReleaseChild();
     // Set first: the owner's handler may start the next run from this thread.

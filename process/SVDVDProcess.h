@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/ChildProcess.h"
+#include "platform/OutputPump.h"
 #include "process/SVDVDAuthorEvents.h"
 #include "process/SVNode.h"
 
@@ -42,6 +43,10 @@ public:
     std::wstring workingFolder;
     // "NAME=value" settings the tool reads beside its command line.
     std::vector<std::string> environment;
+    // Asked while the authoring tool runs, with the time of its last line: true when it is
+    // stuck, and it is then stopped (Stalled() says so afterwards).
+    std::function<bool(std::chrono::steady_clock::time_point lastLine)> stuckWhen;
+    bool Stalled() const { return stalled; }
 
     static constexpr size_t kTailLines = 40;
 
@@ -53,7 +58,9 @@ protected:
     void JoinThread();
     void KeepTail(const std::string& line);
     // Hands the child's output line by line until it has ended, then reaps it.
-    void PumpOutput(const std::function<void(const std::string&)>& onLine);
+    // Reads the child's lines until it has exited, or until stopWhen says so (the child's group
+    // is then ended); gives how the reading ended.
+    platform::PumpEnd PumpOutput(const std::function<void(const std::string&)>& onLine, const std::function<bool()>& stopWhen = nullptr);
 
     std::thread thread;
     std::mutex mutex;
@@ -62,6 +69,7 @@ protected:
     std::deque<std::string> tail;
     std::atomic<bool> finished{false};
     std::atomic<bool> terminated{false};
+    std::atomic<bool> stalled{false};
 
 private:
     void AuthoringThread();

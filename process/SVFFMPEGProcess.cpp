@@ -16,7 +16,9 @@ void SVFFMPEGProcess::Start() {
     if (!relay || !PrepareRun()) return;
     reached = false;
     // The relay deletes itself when it ends, so the job keeps its own handles to the ends.
-    thread = std::thread([this, input = relay->input, output = relay->output] { EncoderThread(input, output); });
+    stalled = false;
+    thread = std::thread(
+        [this, input = relay->input, output = relay->output, traffic = relay->traffic] { EncoderThread(input, output, traffic); });
 }
 
 void SVFFMPEGProcess::HandleLine(const std::string& line) {
@@ -30,11 +32,31 @@ void SVFFMPEGProcess::HandleLine(const std::string& line) {
     }
 }
 
-void SVFFMPEGProcess::EncoderThread(SVPipeIn relayInput, SVPipeOut relayOutput) {
+void SVFFMPEGProcess::EncoderThread(SVPipeIn relayInput, SVPipeOut relayOutput, std::shared_ptr<SVPipe::Traffic> traffic) {
     // Shares the relay's descriptor: waiting here adds no writer of its own.
     reached = relayOutput.Connect();
     if (reached && StartChild(program)) {
-        PumpOutput([this](const std::string& line) { HandleLine(line); });
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point lastActivity = Clock::now();
+        int64_t lastDelivered = traffic->delivered;
+        // Alive but silent, and nothing handed on: stuck. The pump then ends the encoder's group.
+        const auto stuck = [&] {
+            if (traffic->delivered != lastDelivered) {
+                lastDelivered = traffic->delivered;
+                lastActivity = Clock::now();
+            }
+            return stallLimit.count() > 0 && Clock::now() - lastActivity > stallLimit;
+        };
+        const platform::PumpEnd end = PumpOutput(
+            [&](const std::string& line) {
+                lastActivity = Clock::now();
+                HandleLine(line);
+            },
+            stuck);
+        if (end == platform::PumpEnd::stopped) {
+            stalled = true;
+            if (author) author->OnEncoderStalled(movie, traffic->handingOn);
+        }
     }
     ReleaseChild();
     // An encoder that never opened its output must not leave the relay (and the tool

@@ -128,7 +128,10 @@ void SVPipe::Copy(int source, int target, const std::function<bool()>& producerG
         source, platform::WaitLimits{},
         [&](const char* data, size_t length) {
             if (!t.consumerGone) {
-                if (platform::WriteAll(target, data, length)) {
+                t.handingOn = true;
+                const bool written = platform::WriteAll(target, data, length);
+                t.handingOn = false;
+                if (written) {
                     t.delivered += static_cast<int64_t>(length);
                 } else {
                     t.consumerGone = true;

@@ -75,6 +75,7 @@ public:
         std::atomic<bool> consumerAttached{false};  // the consumer opened its end
         std::atomic<int64_t> delivered{0};          // bytes the consumer's pipe took
         std::atomic<bool> consumerGone{false};      // a write to the consumer failed
+        std::atomic<bool> handingOn{false};         // a write to the consumer is under way (it may be stuck)
         std::atomic<bool> ended{false};
         std::mutex mutex;
         std::string failure;  // why the relay could not run, empty otherwise

@@ -424,6 +424,7 @@ TEST_F(CompileTest, CancelWhileTheSecondMovieIsEncoded) {
 // failed, in bounded time, with nothing left running.
 TEST_F(CompileTest, FailuresEndWithFlagZeroAndSayWhy) {
     const std::wstring good = Clip("good.mp4", {320, 240, "25", 1});
+    const std::wstring longer = Clip("longer.mp4", {320, 240, "25", 20});
     const std::string bad = temp / "bad.mp4";
     WriteFileBytes(bad, std::string(4096, '\x17'));
     const std::string realDvdauthor = BinFolder() + "/dvdauthor", realFfmpeg = BinFolder() + "/ffmpeg";
@@ -456,9 +457,26 @@ TEST_F(CompileTest, FailuresEndWithFlagZeroAndSayWhy) {
          {{"ffmpeg", ""},
           {"dvdauthor", "for vob in $(cat \"$4\" | grep -o 'file=\"[^\"]*\"' | cut -d'\"' -f2); do cat \"$vob\" > /dev/null; done"}},
          L"VIDEO_TS/VIDEO_TS.IFO is missing."},
+        // Stuck tools, alive and silent, are stopped at the stall limit (3 s here) and named.
+        {"an encoder that hangs silently",
+         {good},
+         {{"dvdauthor", ""}, {"ffmpeg", "sleep 60"}},
+         L"The encoder made no progress on \"" + good + L"\" for 3 s and was stopped."},
+        {"an authoring tool that stops reading",
+         {longer},
+         {{"ffmpeg", ""},
+          {"dvdauthor",
+           "vob=$(grep -o 'file=\"[^\"]*\"' \"$4\" | head -1 | cut -d'\"' -f2)\nexec 3<\"$vob\"\n"
+           "head -c 100000 <&3 >/dev/null\nsleep 60"}},
+         L"The authoring tool took nothing of \"" + longer + L"\" for 3 s and was stopped."},
+        {"an authoring tool that never opens its description",
+         {good},
+         {{"ffmpeg", ""}, {"dvdauthor", "sleep 60"}},
+         L"The authoring tool did not open its description within 3 s and was stopped."},
     };
     for (const auto& c : cases) {
         SVDVDAuthor author;
+        author.stallLimit = 3s;
         AddAll(author, c.clips);
         Wire(author);
         author.dvdFolder = Folder(std::string("disc ") + c.name);

@@ -382,6 +382,7 @@ TEST_F(VirtualBurnTest, FailedBurnsEndAndSayWhy) {
     Drive("written", "9,1,0", "DVD-R", "complete", 2298496, std::string(2048, 'w'));
     Drive("fine", "9,2,0", "DVD-R", "empty", 2298496);
     Drive("fresh", "9,3,0", "DVD-R", "empty", 2298496);
+    Drive("stalled", "9,4,0", "DVD-R", "empty", 2298496);
     // Tools folders with the real recorder and an image maker that is missing, or that
     // answers the size query and then delivers nothing or only part of the image.
     auto tools = [&](const std::string& name, const std::string& imageScript) {
@@ -420,6 +421,9 @@ TEST_F(VirtualBurnTest, FailedBurnsEndAndSayWhy) {
          "The image maker failed: genisoimage: read error"},
         {"a recorder that ends well without reading", "9,3,0", tools("lazy", "head -c 2048000 /dev/zero > \"$5\""),
          "The disc recorder took 0 of the 2048000 bytes of the image."},
+        // Stuck while the image flows: stopped at the stall limit (2 s here), the tool named.
+        {"an image maker that stalls", "9,4,0", tools("stall", "exec 3>\"$5\"; head -c 100000 /dev/zero >&3; sleep 60"),
+         "The image maker made no progress for 2 s and the burn was stopped"},
     };
     for (const auto& c : cases) {
         Hooks::Get().Reset();
@@ -427,6 +431,7 @@ TEST_F(VirtualBurnTest, FailedBurnsEndAndSayWhy) {
         engine.Scan();
         SVBurner burner;
         Select(engine, c.address, burner);
+        burner.stallLimit = 2s;
         const auto started = std::chrono::steady_clock::now();
         engine.Burn(burner, platform::Widen(folder), L"X");
         const auto end = AwaitEnd();
