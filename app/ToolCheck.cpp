@@ -6,6 +6,7 @@
 #include "platform/CommandLine.h"
 #include "platform/TextCodec.h"
 #include "process/ChildOutput.h"
+#include "process/MemoryShortage.h"
 #include "settings/PathHelpers.h"
 
 std::wstring WhyToolsCannotWork(const std::wstring& toolFolder, const std::vector<std::string>& names, std::chrono::milliseconds bound) {
@@ -24,6 +25,7 @@ std::wstring WhyToolsCannotWork(const std::wstring& toolFolder, const std::vecto
         }
         child.Wait();
         if (!child.Exit().Succeeded()) {
+            if (LineSaysOutOfMemory(last)) return L"The tool program " + tool + L" cannot work: " + kOutOfMemoryText + L".";
             return L"The tool program " + tool + L" cannot work: " + (last.empty() ? L"it failed" : platform::Widen(last)) + L".";
         }
     }

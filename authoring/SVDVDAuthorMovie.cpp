@@ -11,6 +11,7 @@
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 #include "process/ChildOutput.h"
+#include "process/MemoryShortage.h"
 #include "settings/PathHelpers.h"
 
 namespace {
@@ -61,6 +62,11 @@ void SVDVDAuthorMovie::ParseLine(const std::string& line) {
         else if (key != "videoRotation" && key != "videoScan" && key != "videoDynamicRange")
             return;
         infoLines.push_back(platform::Widen(key + " " + value));
+        return;
+    }
+    // An encoder that could not even load says nothing of the file.
+    if (LineSaysOutOfMemory(line)) {
+        problem = std::wstring(L"could not be probed: ") + kOutOfMemoryText;
         return;
     }
     if (StartsWith(line, "Input") || StartsWith(line, "  Duration") || StartsWith(line, "    Stream")) {

@@ -265,4 +265,14 @@ TEST_F(MovieProbe, MissingEncoderLeavesTheResetValues) {
     EXPECT_TRUE(m.infoLines.empty());
 }
 
+// An encoder that could not load for want of memory says nothing of the file.
+TEST(MovieProbeParser, AnEncoderWithoutMemory) {
+    const SVDVDAuthorMovie m =
+        Parsed({"/opt/ffmpeg: error while loading shared libraries: libavcodec.so.59: failed to map segment from shared "
+                "object\n"});
+    EXPECT_EQ(m.duration, 0.0);
+    EXPECT_EQ(m.problem,
+              L"could not be probed: there was not enough memory for the encoder (is a memory limit such as ulimit -v set too low?)");
+}
+
 }  // namespace

@@ -1077,3 +1077,14 @@ TEST(CliEventsQueue, AFloodIsBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Too small a memory limit is said as such, never as a file that is no video.
+TEST_F(CliRun, TooLittleMemoryIsSaidAsSuch) {
+    const std::string output = ShellOutput("ulimit -v 100000; '" + BinFolder() + "/vidorra-cli' info " + Q(clip));
+    EXPECT_NE(output.find("not enough memory for the encoder"), std::string::npos) << output;
+    EXPECT_EQ(output.find("is not a video file"), std::string::npos) << output;
+}
+
+}  // namespace
