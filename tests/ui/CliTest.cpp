@@ -754,18 +754,27 @@ TEST_F(CliRun, ReasonsANewUserCanActOn) {
 TEST_F(CliRun, AShortEncodeIsReported) {
     const std::string longer = temp / "four.mp4";
     ASSERT_TRUE(MakeClip(longer, {320, 240, "25", 4}));
-    // In its conversion mode the stand-in swaps the input that follows -i.
-    const ToolsFolder tools(temp / "tools", {{"ffmpeg",
-                                              "[ $# -eq 2 ] && REAL \"$@\"\n"
-                                              "n=$#; prev=; for a in \"$@\"; do\n"
-                                              "  if [ \"$prev\" = -i ]; then set -- \"$@\" '" +
-                                                  clip +
-                                                  "'; else set -- \"$@\" \"$a\"; fi\n"
-                                                  "  prev=$a\ndone\nshift $n\nREAL \"$@\""}});
+    // In its conversion mode the stand-in swaps the input that follows -i, then does `after`.
+    auto swapping = [](const std::string& input, const std::string& after) {
+        return "[ $# -eq 2 ] && REAL \"$@\"\nn=$#; prev=; for a in \"$@\"; do\n  if [ \"$prev\" = -i ]; then set -- \"$@\" '" + input +
+               "'; else set -- \"$@\" \"$a\"; fi\n  prev=$a\ndone\nshift $n\n" + after;
+    };
+    const ToolsFolder tools(temp / "tools", {{"ffmpeg", swapping(clip, "REAL \"$@\"")}});
     const CliOutcome outcome = RunCli(CliCall(tools.Cli(), {"compile", "--no-burn", "--folder", work, longer}));
     EXPECT_EQ(outcome.code, 0) << outcome.output;
     EXPECT_NE(outcome.output.find("warning: four.mp4 encoded 1."), std::string::npos) << outcome.output;
     EXPECT_NE(outcome.output.find(" s of its 4.0 s."), std::string::npos) << outcome.output;
+
+    // The encoder's last word is wrong (it claims 0.1 s, then ends well): the summary says
+    // what reached the disc, from the title's cells.
+    const std::string two = temp / "two.mp4";
+    ASSERT_TRUE(MakeClip(two, {320, 240, "25", 2}));
+    const ToolsFolder liar(
+        temp / "liar",
+        {{"ffmpeg", swapping(two, "'" + BinFolder() + "/ffmpeg' \"$@\"\necho 'frame=1 time=00:00:00.10 bitrate=1'\nexit 0")}});
+    const CliOutcome lied = RunCli(CliCall(liar.Cli(), {"compile", "--no-burn", "--folder", temp / "liar-work", longer}));
+    EXPECT_EQ(lied.code, 0) << lied.output;
+    EXPECT_NE(lied.output.find("warning: four.mp4 encoded 2.0 s of its 4.0 s."), std::string::npos) << lied.output;
 }
 
 // --json: documents for info and drives, one object a line for a compilation; every line

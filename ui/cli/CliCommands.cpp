@@ -13,6 +13,7 @@
 #include "app/ToolCheck.h"
 #include "authoring/ProbeProblem.h"
 #include "authoring/SVMkisofsSizeCommand.h"
+#include "authoring/TitleCells.h"
 #include "burning/ImageCheck.h"
 #include "platform/ChildProcess.h"
 #include "platform/ExecutablePath.h"
@@ -378,8 +379,14 @@ int Compile(Context& c) {
     CliSummary summary;
     summary.videoSeconds = v.GetTotalDuration();
     summary.folder = folder;
-    // A movie that ended well short of its probed length lost part of itself.
-    const std::vector<float> encoded = v.EncodedSeconds();
+    // A movie that ended well short of its probed length lost part of itself. What reached the
+    // disc is what its title's cells play (the encoder's own last word may be wrong); the
+    // encoders' progress serves when the IFO cannot be read.
+    std::vector<double> encoded = TitleCellSeconds(N(folder) + "/VIDEO_TS/VTS_01_0.IFO");
+    if (encoded.size() != static_cast<size_t>(v.MovieCount())) {
+        const std::vector<float> reported = v.EncodedSeconds();
+        encoded.assign(reported.begin(), reported.end());
+    }
     for (int i = 0; i < v.MovieCount() && i < static_cast<int>(encoded.size()); ++i) {
         const double probed = v.GetMovie(i).duration;
         if (probed - encoded[static_cast<size_t>(i)] > 1.0) {
