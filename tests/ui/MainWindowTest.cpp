@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <cstdlib>
+#include <thread>
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/ChildProcess.h"
 #include "platform/TextCodec.h"
 #include "tests/support/Clips.h"
 #include "tests/support/DvdReader.h"
@@ -325,6 +329,25 @@ TEST_F(MainWindowTest, EnterNeverErasesADisc) {
     });
     EXPECT_FALSE(window->Logic().CheckMedia());
     EXPECT_TRUE(cancelIsDefault);
+}
+
+// A closed session (SIGHUP) closes the window as SIGTERM does: the program ends well and saves
+// its settings, instead of dying on the spot.
+TEST(DesktopProgram, AHangUpClosesTheWindowCleanly) {
+    const std::string settings = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Quorvel/RavuvuzIridezi/settings.ini";
+    std::filesystem::remove(settings);
+    platform::ChildSpec spec;
+    spec.argv = {BinFolder() + "/vidorra"};
+    spec.extraEnvironment = {"QT_QPA_PLATFORM=offscreen"};
+    spec.discardErrors = true;
+    platform::ChildProcess program;
+    ASSERT_TRUE(program.Start(spec));
+    // Time to start up and show its window.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_EQ(::kill(program.Pid(), SIGHUP), 0);
+    ASSERT_TRUE(program.WaitFor(std::chrono::seconds(20)));
+    EXPECT_TRUE(program.Exit().Succeeded()) << "code " << program.Exit().code << ", signal " << program.Exit().signal;
+    EXPECT_TRUE(std::filesystem::exists(settings)) << "the settings were saved on the way out";
 }
 
 }  // namespace
