@@ -1043,3 +1043,20 @@ TEST_F(WizardTest, AFullDiskIsSaidAtConvert) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tool lines that come faster than the window handles them wait in a bounded queue: the rest
+// is counted in one line; progress and ends are never left out.
+TEST_F(WizardTest, AFloodOfToolLinesIsBounded) {
+    logic.GoToPage(4);
+    for (size_t i = 0; i < WindowPoster::kMostLinesInFlight + 250; ++i) logic.Poster().EncodeLine(L"[Enc] line");
+    logic.Poster().EncodeProgress(FloatBits(1.0f));
+    EXPECT_EQ(sink.queue.size(), WindowPoster::kMostLinesInFlight + 1);
+    sink.Pump(logic);
+    ASSERT_EQ(logic.messageLines.size(), WindowPoster::kMostLinesInFlight + 1);
+    EXPECT_EQ(logic.messageLines[WindowPoster::kMostLinesInFlight - 1],
+              L"[250 lines of tool output were left out: they came faster than they could be shown.]");
+}
+
+}  // namespace

@@ -21,6 +21,12 @@ const wchar_t* const kCaption = L"Vidorra Vozeviv";
 }  // namespace
 
 void TfrmMain::HandleMessage(const WindowMessage& message) {
+    if (poster->IsLine(message.kind)) {
+        if (const size_t leftOut = poster->LineHandled()) {
+            AppendLine(L"[" + std::to_wstring(leftOut) +
+                       L" lines of tool output were left out: they came faster than they could be shown.]");
+        }
+    }
     switch (message.kind) {
         case wm::encodeProgress:
             OnEncodeProgress(FloatFromBits(message.value));

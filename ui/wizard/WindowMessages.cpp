@@ -4,7 +4,25 @@
 #include "process/SVNotifier.h"
 
 void WindowPoster::Post(WindowMessage message) {
-    if (MessageSink* queue = sink.load()) queue->Post(std::move(message));
+    MessageSink* queue = sink.load();
+    if (!queue) return;
+    if (IsLine(message.kind)) {
+        // Progress and ends always go; lines beyond the bound are only counted.
+        if (linesInFlight.fetch_add(1) >= kMostLinesInFlight) {
+            linesInFlight.fetch_sub(1);
+            leftOut.fetch_add(1);
+            return;
+        }
+    }
+    queue->Post(std::move(message));
+}
+
+size_t WindowPoster::LineHandled() {
+    // A line handled without being posted here (a test's own message) counts nothing.
+    size_t before = linesInFlight.load();
+    while (before > 0 && !linesInFlight.compare_exchange_weak(before, before - 1)) {}
+    if (before != 1) return 0;
+    return leftOut.exchange(0);
 }
 
 void WindowPoster::Wire(const std::shared_ptr<WindowPoster>& poster, Vidorra& vidorra) {

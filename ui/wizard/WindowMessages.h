@@ -60,10 +60,19 @@ public:
     void DriveArrived(char letter) { Post({wm::driveArrived, static_cast<unsigned char>(letter), {}}); }
     void DriveRemoved(char letter) { Post({wm::driveRemoved, static_cast<unsigned char>(letter), {}}); }
 
+    // The window has handled one posted line; gives how many lines were left out since the
+    // last time none was waiting (0 mostly), for the window to say once.
+    size_t LineHandled();
+    bool IsLine(int kind) const { return kind == wm::encodeLine || kind == wm::blankLine || kind == wm::burnLine; }
+    // Lines waiting at most: a tool that floods its output must not fill the memory.
+    static constexpr size_t kMostLinesInFlight = 10000;
+
     // Sets the application object's eight callbacks and the notifier's two to post here.
     static void Wire(const std::shared_ptr<WindowPoster>& poster, Vidorra& vidorra);
     static void Wire(const std::shared_ptr<WindowPoster>& poster, SVNotifier& notifier);
 
 private:
     std::atomic<MessageSink*> sink;
+    std::atomic<size_t> linesInFlight{0};
+    std::atomic<size_t> leftOut{0};
 };
