@@ -9,6 +9,7 @@
 #include "platform/CommandLine.h"
 #include "platform/ExecutablePath.h"
 #include "platform/Fifo.h"
+#include "platform/FreeSpace.h"
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
@@ -320,7 +321,13 @@ void SVDVDAuthor::OnAuthoringEnded(int flag, const std::wstring& text) {
     for (Stream& stream : streams) stream.output.Abandon();
     StopEncodersAfterAuthoring();
     ReleaseStreams();
-    const std::wstring failure = cancelled ? std::wstring() : FailureText();
+    std::wstring failure = cancelled ? std::wstring() : FailureText();
+    // A tool that failed on a full disk rarely says so: the disk's own state does.
+    if (!failure.empty() && madeFolder) {
+        const auto space = platform::FreeSpaceAt(platform::Narrow(dvdFolder));
+        if (space && space->bytes < kFullDiskBytes)
+            failure += L" The disk that holds " + dvdFolder + L" is full (no space left on device).";
+    }
     // The reason also goes to the lines, so that the log keeps it.
     if (!failure.empty()) OnEncoderMessage(L"The compilation failed: " + failure);
     if (cancelled || !failure.empty()) RemoveUnfinishedFolder();

@@ -90,6 +90,8 @@ public:
     // its progress twice a second); so is an authoring tool that takes nothing, or that does
     // not open its description within it.
     std::chrono::milliseconds stallLimit{std::chrono::seconds(180)};
+    // Less free than this where the folder is, after a failure: the disk was full.
+    static constexpr uint64_t kFullDiskBytes = 1 << 20;
 
 private:
     // The program's copies of one movie's stream ends: the relay deletes itself, these

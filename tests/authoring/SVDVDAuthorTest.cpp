@@ -22,6 +22,7 @@
 #include "tests/support/DvdReader.h"
 #include "tests/support/FileText.h"
 #include "tests/support/Leftovers.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -512,6 +513,32 @@ TEST_F(CompileTest, FailuresEndWithFlagZeroAndSayWhy) {
         EXPECT_FALSE(std::filesystem::exists(platform::Narrow(author.dvdFolder))) << c.name;
         ExpectNothingLeft();
     }
+}
+
+// A disk that fills during the compilation is named, not left as a tool's bare status.
+TEST_F(CompileTest, AFullDiskIsNamed) {
+    const SmallDisk small(temp / "small", "1m");
+    if (!small.mounted) GTEST_SKIP() << "no tmpfs can be mounted here";
+    SVDVDAuthor author;
+    // Noise: the encoder spends its whole rate on it, several megabytes for the 1 MB disk.
+    const std::string noisy = temp / "noisy.mp4";
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=640x360:r=25:d=4,noise=alls=80:allf=t -pix_fmt yuv420p "
+                           "-c:v libx264 -preset ultrafast -crf 10 '" +
+                           noisy + "'")
+                              .c_str()),
+              0);
+    AddAll(author, {platform::Widen(noisy)});
+    Wire(author);
+    author.dvdFolder = platform::Widen(small.path + "/disc");
+    author.Compile();
+    ASSERT_TRUE(Reports::Get().WaitEnded(60s));
+    Reports& reports = Reports::Get();
+    ASSERT_EQ(reports.finished.size(), 1u);
+    EXPECT_EQ(reports.finished[0].first, 0);
+    EXPECT_NE(reports.finished[0].second.find(L"is full (no space left on device)."), std::wstring::npos)
+        << platform::Narrow(reports.finished[0].second);
+    EXPECT_FALSE(std::filesystem::exists(small.path + "/disc"));
+    ExpectNothingLeft();
 }
 
 // Nothing is started for a list that cannot become a disc; the report comes at once.
