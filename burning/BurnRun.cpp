@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/Event.h"
+#include "platform/StallWatch.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -41,22 +42,18 @@ struct Burn {
     platform::ChildExit imageExit;
     bool imageStopped = false;
     std::vector<std::string> imageLines;
-    // The flow's watch: what had moved when it last moved, and who was found stuck.
-    std::chrono::milliseconds stallLimit{0};
-    int64_t movedSeen = -1;
-    std::chrono::steady_clock::time_point movedAt = std::chrono::steady_clock::now();
+    // The flow's watch, and who was found stuck.
+    platform::StallWatch watch{std::chrono::milliseconds(0)};
     std::wstring stuckTool;
 
     // True once the image, flowing, has not moved for the stall limit; names the tool at fault.
     bool Stalled() {
-        const auto now = std::chrono::steady_clock::now();
-        const int64_t moved = traffic->delivered;
-        if (moved != movedSeen || !traffic->consumerAttached || traffic->ended) {
-            movedSeen = moved;
-            movedAt = now;
+        // Before the recorder takes the track, and after the last byte, the drive works alone.
+        if (!traffic->consumerAttached || traffic->ended) {
+            watch.Restart();
             return false;
         }
-        if (stallLimit.count() <= 0 || now - movedAt <= stallLimit) return false;
+        if (!watch.Stalled(traffic->delivered)) return false;
         // The relay waiting on the recorder: the recorder takes nothing; else the image maker gives nothing.
         stuckTool = traffic->handingOn ? L"The disc recorder" : L"The image maker";
         return true;
@@ -69,7 +66,7 @@ struct Burn {
         if (imageStopped && NothingDelivered() && StopRequested()) return L"The burn was stopped before anything was written.";
         if (!stuckTool.empty()) {
             return stuckTool + L" made no progress for " +
-                   std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(stallLimit).count()) +
+                   std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(watch.Limit()).count()) +
                    L" s and the burn was stopped; the disc may not be usable.";
         }
         if (!recorder.lastExit.Succeeded()) return RecorderFailure(recorder, recorderLines);
@@ -115,7 +112,7 @@ void StartBurnRuns(const SVBurner& burner, SVPipe* relay, int64_t trackBytes, co
     auto burn = std::make_shared<Burn>();
     burn->stop = burner.stop;
     burn->trackBytes = trackBytes;
-    burn->stallLimit = burner.stallLimit;
+    burn->watch = platform::StallWatch(burner.stallLimit);
     // Taken before the relay starts: from then on it may be gone at any time.
     burn->traffic = relay->traffic;
     burn->input = relay->input.handle;

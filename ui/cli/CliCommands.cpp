@@ -18,6 +18,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/ExecutablePath.h"
 #include "platform/NumberText.h"
+#include "platform/StallWatch.h"
 #include "platform/TextCodec.h"
 #include "process/ChildOutput.h"
 #include "settings/PathHelpers.h"
@@ -179,10 +180,20 @@ int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, 
     c.out.StageStart("image");
     std::string last;
     platform::WaitLimits limits;
-    limits.stopWhen = [&c] { return c.Stopping(); };
+    // Alive, silent and its image not growing: stuck, and stopped (the pump ends its group).
+    platform::StallWatch watch(c.imageStallLimit);
+    int64_t lines = 0;
+    bool stalled = false;
+    limits.stopWhen = [&] {
+        struct stat grown {};
+        const int64_t size = ::stat(partialPath.c_str(), &grown) == 0 ? static_cast<int64_t>(grown.st_size) : 0;
+        stalled = watch.Stalled(size + lines);
+        return c.Stopping() || stalled;
+    };
     PumpChildLines(
         child, limits, 4096,
         [&](const std::string& line) {
+            ++lines;
             c.vidorra.Log(L"[mkfs] " + platform::Widen(line));
             const size_t done = line.find("% done");
             if (done != std::string::npos) {
@@ -194,9 +205,15 @@ int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, 
         },
         true);
     const platform::ChildExit exit = child.Exit();
-    if (c.Stopping() || exit.code != 0) {
+    if (c.Stopping() || stalled || exit.code != 0) {
         ::unlink(N(partial).c_str());
         if (c.Stopping()) return Cancelled(c);
+        if (stalled) {
+            c.out.Error("The image maker made no progress for " +
+                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(watch.Limit()).count()) +
+                        " s and was stopped. The folder is kept.");
+            return kJobFailed;
+        }
         c.out.Error("The image could not be written: " + (last.empty() ? "the image maker failed" : last));
         return kJobFailed;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <vector>
 
 #include "app/Vidorra.h"
@@ -26,6 +27,9 @@ struct Context {
     bool terminal = false;  // standard output and input are a terminal: bars, questions
     CliOutput& out;
     CliEvents& events;  // what the engines report, in order
+    // An image maker writing an image file that prints nothing and grows it by nothing for
+    // this long is stuck (as the burn's own image flow is watched).
+    std::chrono::milliseconds imageStallLimit{std::chrono::minutes(10)};
 
     bool Stopping() const { return vidorra.StopRequested(); }
 };
