@@ -219,30 +219,35 @@ void SVDVDAuthor::StartAuthoringTool() {
         L"-o " + platform::QuoteArgument(dvdFolder) + L" -x " + platform::QuoteArgumentIfNeeded(platform::Widen(descriptionChannel->name));
     authoringJob.owner = this;
     authoringJob.workingFolder = toolFolder;
-    deliveredSeen = 0;
-    deliveredAt = std::chrono::steady_clock::now();
+    authoringWatch = platform::StallWatch(stallLimit);
     descriptionTaken = false;
-    authoringJob.stuckWhen = [this](std::chrono::steady_clock::time_point lastLine) { return AuthoringToolStuck(lastLine); };
+    authoringJob.stuckWhen = [this](int64_t lines) { return AuthoringToolStuck(lines); };
     authoringJob.StartThread();
 }
 
-bool SVDVDAuthor::AuthoringToolStuck(std::chrono::steady_clock::time_point lastLine) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!descriptionTaken) {
-        deliveredAt = now;
+bool SVDVDAuthor::AuthoringToolStuck(int64_t lines) {
+    // An encoder still at work is watched by its own job; the tool may be waiting on it.
+    bool encoding = false;
+    for (auto& job : processes) encoding = encoding || (job->Reached() && !job->Finished());
+    if (!descriptionTaken || encoding) {
+        authoringWatch.Restart();
         return false;
     }
     int64_t delivered = 0;
     for (const Stream& stream : streams) delivered += stream.traffic->delivered;
-    if (delivered != deliveredSeen) {
-        deliveredSeen = delivered;
-        deliveredAt = now;
-    }
-    // An encoder still at work is watched by its own job; the tool may be waiting on it.
-    for (auto& job : processes) {
-        if (job->Reached() && !job->Finished()) return false;
-    }
-    return now - std::max(lastLine, deliveredAt) > stallLimit;
+    return authoringWatch.Stalled(lines + delivered);
+}
+
+void SVDVDAuthor::StopEverything() {
+    // First make every movie not reached yet unreachable, so that the authoring tool
+    // cannot start another encoder while the running ones are stopped.
+    for (Stream& stream : streams) stream.output.Abandon();
+    for (auto& job : processes) job->Terminate();
+    authoringJob.Terminate();
+}
+
+std::wstring SVDVDAuthor::StallSeconds() const {
+    return std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(stallLimit).count()) + L" s";
 }
 
 void SVDVDAuthor::WriteDescription() {
@@ -258,11 +263,9 @@ void SVDVDAuthor::WriteDescription() {
     if (stuck && !connected) {
         {
             std::lock_guard<std::mutex> lock(failureMutex);
-            stallFailure = L"The authoring tool did not open its description within " +
-                           std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(stallLimit).count()) + L" s and was stopped.";
+            stallFailure = L"The authoring tool did not open its description within " + StallSeconds() + L" and was stopped.";
         }
-        for (Stream& stream : streams) stream.output.Abandon();
-        authoringJob.Terminate();
+        StopEverything();
     }
     if (connected) {
         descriptionTaken = true;
@@ -279,11 +282,7 @@ void SVDVDAuthor::WriteDescription() {
 
 void SVDVDAuthor::Cancel() {
     cancelled = true;
-    // First make every movie not reached yet unreachable, so that the authoring tool
-    // cannot start another encoder while the running ones are stopped.
-    for (Stream& stream : streams) stream.output.Abandon();
-    for (auto& job : processes) job->Terminate();
-    authoringJob.Terminate();
+    StopEverything();
 }
 
 void SVDVDAuthor::OnStreamFailed(const std::string& why) {
@@ -292,9 +291,7 @@ void SVDVDAuthor::OnStreamFailed(const std::string& why) {
         if (!streamFailure.empty()) return;
         streamFailure = platform::Widen(why);
     }
-    for (Stream& stream : streams) stream.output.Abandon();
-    for (auto& job : processes) job->Terminate();
-    authoringJob.Terminate();
+    StopEverything();
 }
 
 void SVDVDAuthor::OnEncoderStalled(SVNode* movie, bool consumerStuck) {
@@ -302,17 +299,14 @@ void SVDVDAuthor::OnEncoderStalled(SVNode* movie, bool consumerStuck) {
     for (const SVDVDAuthorMovie& m : movies) {
         if (&m == movie) name = m.fileName;
     }
-    const std::wstring seconds = std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(stallLimit).count());
     {
         std::lock_guard<std::mutex> lock(failureMutex);
         if (!stallFailure.empty()) return;
-        stallFailure = consumerStuck ? L"The authoring tool took nothing of " + Quoted(name) + L" for " + seconds + L" s and was stopped."
-                                     : L"The encoder made no progress on " + Quoted(name) + L" for " + seconds + L" s and was stopped.";
+        stallFailure = consumerStuck
+                           ? L"The authoring tool took nothing of " + Quoted(name) + L" for " + StallSeconds() + L" and was stopped."
+                           : L"The encoder made no progress on " + Quoted(name) + L" for " + StallSeconds() + L" and was stopped.";
     }
-    // Nothing more can come of this compilation: every tool ends, the report says why.
-    for (Stream& stream : streams) stream.output.Abandon();
-    for (auto& job : processes) job->Terminate();
-    authoringJob.Terminate();
+    StopEverything();
 }
 
 void SVDVDAuthor::OnAuthoringEnded(int flag, const std::wstring& text) {
@@ -387,8 +381,7 @@ std::wstring SVDVDAuthor::FailureText() {
         }
     }
     if (authoringJob.Stalled()) {
-        return L"The authoring tool made no progress for " +
-               std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(stallLimit).count()) + L" s and was stopped.";
+        return L"The authoring tool made no progress for " + StallSeconds() + L" and was stopped.";
     }
     const platform::ChildExit tool = authoringJob.Outcome();
     if (!tool.started) return L"The authoring tool could not be started: " + authoringJob.program + StartErrorOf(tool) + L".";

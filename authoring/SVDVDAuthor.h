@@ -8,6 +8,7 @@
 
 #include "authoring/DiscFit.h"
 #include "authoring/SVDVDAuthorMovie.h"
+#include "platform/StallWatch.h"
 #include "platform/StopFlag.h"
 #include "process/Callbacks.h"
 #include "process/SVDVDAuthorEvents.h"
@@ -113,7 +114,10 @@ private:
     void StartEncoders(const std::vector<SVPipe*>& relays, const encoding::DiscFit& fit);
     void StartAuthoringTool();
     // True when the authoring tool has printed nothing and taken nothing for the stall limit.
-    bool AuthoringToolStuck(std::chrono::steady_clock::time_point lastLine);
+    bool AuthoringToolStuck(int64_t lines);
+    // Nothing more can come of this compilation: every stream is abandoned, every tool ends.
+    void StopEverything();
+    std::wstring StallSeconds() const;
     void WriteDescription();
     // A relay could not open its pipes: nothing can flow, so every tool is stopped.
     void OnStreamFailed(const std::string& why);
@@ -133,10 +137,9 @@ private:
     std::mutex failureMutex;
     std::wstring streamFailure;
     std::wstring stallFailure;
-    // What the authoring tool had taken when it last took something, and when.
-    std::atomic<bool> descriptionTaken{false};  // before, the wait for the description watches the tool
-    int64_t deliveredSeen = 0;
-    std::chrono::steady_clock::time_point deliveredAt;
+    // Before the description is taken, the wait for it watches the tool; after, this watch.
+    std::atomic<bool> descriptionTaken{false};
+    platform::StallWatch authoringWatch{std::chrono::milliseconds(0)};
     // Encoder threads store and sum progress under it, so sums are never torn and
     // reach onProgress in the order they were made.
     std::mutex progressMutex;

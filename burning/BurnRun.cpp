@@ -65,8 +65,7 @@ struct Burn {
     std::wstring Judge(const SVCommandLineProcess& recorder, const std::vector<std::string>& recorderLines) {
         if (imageStopped && NothingDelivered() && StopRequested()) return L"The burn was stopped before anything was written.";
         if (!stuckTool.empty()) {
-            return stuckTool + L" made no progress for " +
-                   std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(watch.Limit()).count()) +
+            return stuckTool + L" made no progress for " + std::to_wstring(watch.LimitSeconds()) +
                    L" s and the burn was stopped; the disc may not be usable.";
         }
         if (!recorder.lastExit.Succeeded()) return RecorderFailure(recorder, recorderLines);

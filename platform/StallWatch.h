@@ -24,6 +24,7 @@ public:
     // Starts the count again (a pause that is not the worker's fault).
     void Restart() { since = Clock::now(); }
     std::chrono::milliseconds Limit() const { return limit; }
+    int64_t LimitSeconds() const { return std::chrono::duration_cast<std::chrono::seconds>(limit).count(); }
 
 private:
     std::chrono::milliseconds limit;

@@ -98,14 +98,13 @@ platform::PumpEnd SVDVDProcess::PumpOutput(const std::function<void(const std::s
 void SVDVDProcess::AuthoringThread() {
     if (StartChild(program + L" " + arguments)) {
         // Stuck when the owner's watch says so, a line counting as progress.
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point lastLine = Clock::now();
+        int64_t lines = 0;
         const platform::PumpEnd end = PumpOutput(
             [&](const std::string& line) {
-                lastLine = Clock::now();
+                ++lines;
                 KeepTail(line);
             },
-            stuckWhen ? std::function<bool()>([&] { return stuckWhen(lastLine); }) : nullptr);
+            stuckWhen ? std::function<bool()>([&] { return stuckWhen(lines); }) : nullptr);
         stalled = end == platform::PumpEnd::stopped;
     }
     ReleaseChild();

@@ -43,9 +43,9 @@ public:
     std::wstring workingFolder;
     // "NAME=value" settings the tool reads beside its command line.
     std::vector<std::string> environment;
-    // Asked while the authoring tool runs, with the time of its last line: true when it is
-    // stuck, and it is then stopped (Stalled() says so afterwards).
-    std::function<bool(std::chrono::steady_clock::time_point lastLine)> stuckWhen;
+    // Asked while the authoring tool runs, with the number of lines it printed so far: true
+    // when it is stuck, and it is then stopped (Stalled() says so afterwards).
+    std::function<bool(int64_t lines)> stuckWhen;
     bool Stalled() const { return stalled; }
 
     static constexpr size_t kTailLines = 40;

@@ -1,6 +1,7 @@
 #include "process/SVFFMPEGProcess.h"
 
 #include "platform/NumberText.h"
+#include "platform/StallWatch.h"
 #include "platform/TextCodec.h"
 
 double ParseEncodedTime(const std::string& line) {
@@ -36,23 +37,15 @@ void SVFFMPEGProcess::EncoderThread(SVPipeIn relayInput, SVPipeOut relayOutput, 
     // Shares the relay's descriptor: waiting here adds no writer of its own.
     reached = relayOutput.Connect();
     if (reached && StartChild(program)) {
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point lastActivity = Clock::now();
-        int64_t lastDelivered = traffic->delivered;
         // Alive but silent, and nothing handed on: stuck. The pump then ends the encoder's group.
-        const auto stuck = [&] {
-            if (traffic->delivered != lastDelivered) {
-                lastDelivered = traffic->delivered;
-                lastActivity = Clock::now();
-            }
-            return stallLimit.count() > 0 && Clock::now() - lastActivity > stallLimit;
-        };
+        platform::StallWatch watch(stallLimit);
+        int64_t lines = 0;
         const platform::PumpEnd end = PumpOutput(
             [&](const std::string& line) {
-                lastActivity = Clock::now();
+                ++lines;
                 HandleLine(line);
             },
-            stuck);
+            [&] { return watch.Stalled(lines + traffic->delivered); });
         if (end == platform::PumpEnd::stopped) {
             stalled = true;
             if (author) author->OnEncoderStalled(movie, traffic->handingOn);

@@ -209,8 +209,7 @@ int WriteImage(Context& c, const std::wstring& folder, const std::wstring& iso, 
         ::unlink(N(partial).c_str());
         if (c.Stopping()) return Cancelled(c);
         if (stalled) {
-            c.out.Error("The image maker made no progress for " +
-                        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(watch.Limit()).count()) +
+            c.out.Error("The image maker made no progress for " + std::to_string(watch.LimitSeconds()) +
                         " s and was stopped. The folder is kept.");
             return kJobFailed;
         }
