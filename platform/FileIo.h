@@ -22,7 +22,8 @@ FileReadResult ReadRegularFile(const std::string& path, size_t maxBytes, std::st
 // interrupted save leaves the old file whole. False when nothing changed.
 bool WriteFileAtomically(const std::string& path, const std::string& content, mode_t mode);
 
-// Opens path for appending (created with mode 0666 less the umask); -1 when it cannot be.
+// Opens path for appending (created with mode 0666 less the umask); -1 when it cannot be, or
+// when it is no regular file. Never blocks: a FIFO in its place has no reader to wait for.
 int OpenForAppend(const std::string& path);
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "process/SVLog.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,24 +10,6 @@
 #include "platform/FileIo.h"
 #include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
-
-namespace {
-
-// Opens the log for appending without ever blocking (a FIFO in its place has no reader to
-// wait for), and only when it is a regular file; -1 otherwise.
-int OpenRegularForAppend(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-}  // namespace
 
 std::wstring SVLog::DefaultPath() {
     const std::wstring base = BaseNameOf(platform::ExecutablePath());
@@ -50,7 +31,7 @@ SVLog::SVLog(const std::wstring& logPath) : path(logPath) {
         ::rename(file.c_str(), (file + ".1").c_str());
     }
     // A log that cannot be opened stays closed: the program works on without one.
-    fd = OpenRegularForAppend(file);
+    fd = platform::OpenForAppend(file);
 }
 
 SVLog::~SVLog() {

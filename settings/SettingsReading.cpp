@@ -42,8 +42,10 @@ std::wstring ReadProblem(platform::FileReadResult read) {
 SettingsReading ReadSettings(const std::wstring& path) {
     SettingsReading reading;
     reading.settings = FreshSettings();
-    VidorraSetting loaded;
-    const platform::FileReadResult read = loaded.Load(path);
+    // Read once: the fields and the checks of their written numbers come from the same text.
+    SVIniFile ini;
+    ini.Load(path);
+    const platform::FileReadResult read = ini.lastRead;
     if (read == platform::FileReadResult::missing) return reading;
     if (read != platform::FileReadResult::ok) {
         // Only a regular file is read: a FIFO or a device would block or never end.
@@ -51,9 +53,7 @@ SettingsReading ReadSettings(const std::wstring& path) {
         return reading;
     }
     reading.fromFile = true;
-    reading.settings = loaded;
-    SVIniFile ini;
-    ini.Load(path);
+    reading.settings.Load(ini);
     CheckChoice(ini, L"videoFormat", reading.settings.videoFormat, L"automatic", reading, path);
     CheckChoice(ini, L"screenFormat", reading.settings.screenFormat, L"automatic", reading, path);
     CheckChoice(ini, L"quality", reading.settings.quality, L"high", reading, path);

@@ -44,6 +44,11 @@ std::wstring VidorraSetting::DefaultWorkingFolder() { return DocumentsFolder() +
 platform::FileReadResult VidorraSetting::Load(const std::wstring& path) {
     SVIniFile ini;
     ini.Load(path);
+    Load(ini);
+    return ini.lastRead;
+}
+
+void VidorraSetting::Load(SVIniFile& ini) {
     auto value = [&](const wchar_t* section, const wchar_t* key) -> const std::wstring& { return ini.GetSection(section).GetValue(key); };
     vistaTheme = ParseSettingBool(value(L"Window", L"vistaTheme"), true);
     checkVersion = ParseSettingBool(value(L"Window", L"checkVersion"), true);
@@ -58,7 +63,6 @@ platform::FileReadResult VidorraSetting::Load(const std::wstring& path) {
     burnEnabled = ParseSettingBool(value(L"Burner", L"burnEnabled"), true);
     removeFiles = ParseSettingBool(value(L"Burner", L"removeFiles"), true);
     eject = ParseSettingBool(value(L"Burner", L"eject"), true);
-    return ini.lastRead;
 }
 
 bool VidorraSetting::Save(const std::wstring& path) const {

@@ -4,6 +4,8 @@
 
 #include "platform/FileIo.h"
 
+class SVIniFile;
+
 // Everything the program remembers between runs. The constructor's values and the
 // defaults for keys missing from the file differ on purpose (see VidorraSetting.cpp).
 class VidorraSetting {
@@ -13,6 +15,8 @@ public:
     // Every field from the file, or its default for a key the file lacks; the result says
     // whether the file could be read at all.
     platform::FileReadResult Load(const std::wstring& path);
+    // Every field from a file already read, or its default for a key the file lacks.
+    void Load(SVIniFile& ini);
     bool Save(const std::wstring& path) const;
 
     // The settings file: the application-data folder + "Quorvel/RavuvuzIridezi/settings.ini".
