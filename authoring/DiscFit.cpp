@@ -21,7 +21,6 @@ DiscFit JudgeDiscFit(const std::vector<SVDVDAuthorMovie>& movies) {
     fit.movieCount = movies.size();
     fit.totalSeconds = TotalDuration(movies);
     fit.videoRate = VideoRate(fit.totalSeconds);
-    fit.longestSeconds = LongestTotalAt(kHalfWidthLeastRate);
     if (movies.size() > kMostMoviesOnADisc) {
         fit.verdict = FitVerdict::tooManyMovies;
     } else if (fit.videoRate < kHalfWidthLeastRate) {
@@ -48,7 +47,7 @@ std::wstring DiscFit::Problem() const {
     }
     if (verdict == FitVerdict::tooLong) {
         return L"The videos are too long for one DVD (" + platform::Widen(platform::ClockText(totalSeconds)) + L" in all): at most " +
-               platform::Widen(platform::ClockText(longestSeconds)) + L" fit at a decent quality.";
+               platform::Widen(platform::ClockText(LongestTotalAt(kHalfWidthLeastRate))) + L" fit at a decent quality.";
     }
     return L"";
 }

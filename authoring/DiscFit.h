@@ -28,7 +28,6 @@ struct DiscFit {
     int frameWidth = kFullFrameWidth;
     size_t movieCount = 0;
     float totalSeconds = 0;
-    float longestSeconds = 0;  // the longest total one disc holds at a decent quality
     bool Refused() const { return verdict == FitVerdict::tooManyMovies || verdict == FitVerdict::tooLong; }
     // About the most the compilation takes on the disc: the streams, the multiplexing around
     // them and the navigation files.

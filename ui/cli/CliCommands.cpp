@@ -149,14 +149,18 @@ std::string MakePartialImage(const std::wstring& iso) {
     return pattern;
 }
 
-// Why the image file must not be written, or "": it would write over one of the videos, the
-// settings, the log, or a file of the folder it is made from.
-std::string WhyImageTargetIsRefused(Context& c, const std::wstring& iso, const std::wstring& folder) {
+// kUsage, after saying why, when the image (if one is asked for) would write over one of the
+// videos, the settings, the log, or a file of the folder it is made from; else kOk.
+int ImageTargetStatus(Context& c, const std::wstring& folder) {
+    if (!c.options.iso) return kOk;
+    const std::wstring& iso = *c.options.iso;
     std::vector<std::wstring> keep = c.vidorra.KeptPaths();
     if (c.options.settingsFile) keep.push_back(*c.options.settingsFile);
     std::wstring why = WhyFileIsKept(iso, keep);
-    if (why.empty() && !folder.empty() && LiesWithin(iso, folder)) why = L"it lies in " + folder;
-    return why.empty() ? "" : "The image file " + N(iso) + " would write over what must be kept: " + N(why) + ". Choose another name.";
+    if (why.empty() && LiesWithin(iso, folder)) why = L"it lies in " + folder;
+    if (why.empty()) return kOk;
+    c.out.Error("The image file " + N(iso) + " would write over what must be kept: " + N(why) + ". Choose another name.");
+    return kUsage;
 }
 
 // Writes the folder's image to the file: into a private neighbour first, checked and renamed
@@ -360,11 +364,7 @@ int Compile(Context& c) {
         exists = kFolderExists;
     }
     // Whatever the options: never over a video, the settings, the log or the folder made.
-    int target = kOk;
-    if (const std::string why = image ? WhyImageTargetIsRefused(c, *c.options.iso, folder) : ""; !why.empty()) {
-        c.out.Error(why);
-        target = kUsage;
-    }
+    const int target = ImageTargetStatus(c, folder);
     // A full disk is said now, not as a tool's failure after the encode.
     if (const std::wstring why = fits == kOk ? WhyNoRoom(folder, plan.discBytes, image ? *c.options.iso : L"") : L""; !why.empty()) {
         c.out.Error(N(why));
@@ -473,11 +473,7 @@ int Burn(Context& c) {
         c.out.Error("The image file " + N(*c.options.iso) + " exists; pass --replace to overwrite it.");
         exists = kFolderExists;
     }
-    int target = kOk;
-    if (const std::string why = image ? WhyImageTargetIsRefused(c, *c.options.iso, folder) : ""; !why.empty()) {
-        c.out.Error(why);
-        target = kUsage;
-    }
+    const int target = ImageTargetStatus(c, folder);
     const int status = FirstProblem({target, disc, exists});
     if (c.options.dryRun || status != kOk) return status;
     CliSummary summary;
