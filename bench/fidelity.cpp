@@ -117,12 +117,7 @@ void Fields() {
 void Rates() {
     const std::string clip = Path("mixed.mp4");
     if (!clips::MixedRate(clip)) return;
-    FILE* pipe = ::popen((BinFolder() + "/vidorra-cli compile --no-burn --dry-run '" + clip + "' 2>&1").c_str(), "r");
-    std::string plan;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) plan.append(buffer, n);
-    ::pclose(pipe);
+    const std::string plan = ShellOutput(BinFolder() + "/vidorra-cli compile --no-burn --dry-run '" + clip + "'");
     const size_t fps = plan.find(" fps");
     const size_t start = plan.rfind(' ', fps - 1);
     const size_t tv = plan.find("TV standard  ");

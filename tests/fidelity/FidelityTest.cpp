@@ -2,10 +2,8 @@
 // sound, the stream's own flags and what the IFO declares. Each case compiles real generated
 // clips with vidorra-cli, the real tools under it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 
@@ -25,13 +23,7 @@ std::string Q(const std::string& text) { return "'" + text + "'"; }
 
 CliResult Cli(const std::string& arguments) {
     CliResult run;
-    FILE* pipe = ::popen((BinFolder() + "/vidorra-cli " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = ShellOutput(BinFolder() + "/vidorra-cli " + arguments, &run.status);
     return run;
 }
 

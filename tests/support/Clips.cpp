@@ -1,5 +1,7 @@
 #include "tests/support/Clips.h"
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,16 +13,25 @@ bool MakeClip(const std::string& path, const ClipSpec& spec) {
     return std::system(command.c_str()) == 0;
 }
 
-std::string ShellOutput(const std::string& command) {
+namespace {
+
+std::string Output(const std::string& command, int* status) {
     std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return output;
-    char buffer[4096];
+    char buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    ::pclose(pipe);
+    const int ended = ::pclose(pipe);
+    if (status) *status = WIFEXITED(ended) ? WEXITSTATUS(ended) : -1;
     return output;
 }
+
+}  // namespace
+
+std::string ShellOutput(const std::string& command, int* status) { return Output(command + " 2>&1", status); }
+
+std::string CommandOutput(const std::string& command) { return Output(command + " 2>/dev/null", nullptr); }
 
 bool MakeDvdFolder(const std::string& folder, double seconds) {
     const std::string mpg = folder + ".mpg", xml = folder + ".xml";

@@ -14,8 +14,11 @@ struct ClipSpec {
 
 // Makes the clip at path; false when ffmpeg failed.
 bool MakeClip(const std::string& path, const ClipSpec& spec);
-// Runs a shell command and returns what it printed (standard output and error).
-std::string ShellOutput(const std::string& command);
+// Runs a shell command and returns what it printed (standard output and error); its exit
+// status goes to status when given.
+std::string ShellOutput(const std::string& command, int* status = nullptr);
+// The same with standard error thrown away: the output alone, binary safe.
+std::string CommandOutput(const std::string& command);
 
 // A small PAL DVD-Video folder (one title of the given length) made by the real ffmpeg
 // and dvdauthor, for tests of what comes after authoring.

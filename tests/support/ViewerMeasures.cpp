@@ -46,17 +46,6 @@ struct Bits {
 
 }  // namespace
 
-std::string CommandOutput(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return output;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    ::pclose(pipe);
-    return output;
-}
-
 std::vector<double> FlashesAndBeeps::OffsetsMs() const {
     std::vector<double> offsets;
     for (double flash : flashes) {

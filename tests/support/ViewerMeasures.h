@@ -44,6 +44,3 @@ FieldDetection DetectFields(const std::string& vob);
 int IfoAudioChannels(const std::string& vtsIfo);
 // Seconds of AC-3 sound in the VOB by channel count (5.1 counts 6).
 std::map<int, double> SoundSecondsByChannels(const std::string& vob);
-
-// Runs a shell command and returns its standard output alone (binary safe).
-std::string CommandOutput(const std::string& command);
