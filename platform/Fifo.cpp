@@ -87,10 +87,11 @@ FifoEnd::~FifoEnd() { Close(); }
 
 bool FifoEnd::Create() { return ::mkfifo(path.c_str(), 0600) == 0; }
 
-bool FifoEnd::TryOpen(int& error) {
-    // Never blocking: a writer without a reader gets ENXIO and tries again later, a reader
-    // opens at once.
-    const int opened = ::open(path.c_str(), (forWriting ? O_WRONLY : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+bool FifoEnd::TryOpen(int& error, bool blocking) {
+    // A blocking writer sleeps in the kernel until a reader comes (or Abandon plays one); a
+    // non-blocking writer without a reader gets ENXIO; a reader always opens at once.
+    const int mode = forWriting ? O_WRONLY : O_RDONLY;
+    const int opened = ::open(path.c_str(), mode | O_CLOEXEC | (blocking ? 0 : O_NONBLOCK));
     if (opened < 0) {
         error = errno;
         return false;
@@ -107,41 +108,64 @@ bool FifoEnd::TryOpen(int& error) {
 
 bool FifoEnd::Connect(const std::function<bool()>& stopWhen) {
     std::unique_lock<std::mutex> lock(mutex);
-    auto wait = std::chrono::milliseconds(1);
+    // Only a wait with a condition of its own has to look again now and then; every other
+    // one sleeps until its peer comes or Abandon releases it.
+    const bool blocking = forWriting && !stopWhen;
+    auto retry = std::chrono::milliseconds(1);
     for (;;) {
         if (abandoned) return false;
         if (state == State::open) return fd >= 0;
-        if (stopWhen && stopWhen()) return false;
+        if (stopWhen && stopWhen()) {
+            changed.notify_all();
+            return false;
+        }
         if (state == State::opening) {
-            changed.wait_for(lock, std::chrono::milliseconds(50));
+            // Another thread opens this end: its open is ours too.
+            if (stopWhen) {
+                changed.wait_for(lock, std::chrono::milliseconds(50));
+            } else {
+                changed.wait(lock);
+            }
             continue;
         }
         state = State::opening;
+        opener = blocking ? Opener::blocking : Opener::polling;
         lock.unlock();
         int error = 0;
-        const bool ok = TryOpen(error);
+        const bool ok = TryOpen(error, blocking);
         lock.lock();
-        if (ok || error != ENXIO) {
+        opener = Opener::none;
+        if (ok || (error != ENXIO && error != EINTR)) {
             if (!ok) openError = abandoned ? 0 : error;
             state = State::open;
             changed.notify_all();
             return ok && !abandoned;
         }
-        // No reader yet: look again soon, sooner when Abandon says so.
+        // No reader yet: this thread alone looks again, sooner when Abandon says so; the
+        // others keep sleeping (waking them would only pass the polling around).
         state = State::idle;
-        changed.notify_all();
-        changed.wait_for(lock, wait);
-        wait = std::min(wait * 2, std::chrono::milliseconds(50));
+        if (blocking) continue;
+        changed.wait_for(lock, retry);
+        retry = std::min(retry * 2, std::chrono::milliseconds(50));
     }
 }
 
 void FifoEnd::Abandon() {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (abandoned) return;
-        abandoned = true;
-        changed.notify_all();
+    std::unique_lock<std::mutex> lock(mutex);
+    if (abandoned) return;
+    abandoned = true;
+    changed.notify_all();
+    // A writer asleep in its open waits for a reader: be one for a moment, until it is out.
+    while (state == State::opening && opener == Opener::blocking) {
+        lock.unlock();
+        const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        lock.lock();
+        changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return state != State::opening; });
+        if (reader >= 0) ::close(reader);
+        // Without the file nobody can reach that open any more, nor wake it.
+        if (reader < 0) break;
     }
+    lock.unlock();
     Remove();
 }
 

@@ -27,8 +27,10 @@ public:
     // Makes the FIFO file (mode 0600); false (errno tells why) when it cannot be made.
     bool Create();
     // A writing end waits until the tool on the other side has opened the FIFO for reading;
-    // a reading end opens at once and its reads wait for the writer. False when the end was
-    // abandoned, stopWhen said so, or the open failed (OpenError tells why).
+    // a reading end opens at once and its reads wait for the writer. The wait costs nothing:
+    // it sleeps until the peer comes or Abandon; only with stopWhen does it look again every
+    // few tens of milliseconds. False when the end was abandoned, stopWhen said so, or the
+    // open failed (OpenError tells why).
     bool Connect(const std::function<bool()>& stopWhen = nullptr);
     // Releases every Connect waiting now or later and removes the FIFO file, so no tool can
     // block on it later; the end can no longer be used. What is open stays open.
@@ -46,13 +48,15 @@ public:
     int OpenError();
 
 private:
-    bool TryOpen(int& error);
+    bool TryOpen(int& error, bool blocking);
 
     std::string path;
     bool forWriting;
     std::mutex mutex;
     std::condition_variable changed;
     enum class State { idle, opening, open } state = State::idle;
+    // How the thread that is opening waits for its peer: Abandon must wake a blocking one.
+    enum class Opener { none, blocking, polling } opener = Opener::none;
     int fd = -1;
     int openError = 0;
     bool abandoned = false;

@@ -205,6 +205,54 @@ TEST(FifoEnd, EveryWaitForAPeerCanBeReleased) {
     EXPECT_FALSE(writer.Connect()) << "and stays unusable";
 }
 
+// How often a thread of this process has gone to sleep of its own accord: a thread that
+// sleeps until something happens keeps this figure; one that looks again and again raises it.
+long VoluntarySwitches(pid_t thread) {
+    const std::string status = ReadFileBytes("/proc/self/task/" + std::to_string(thread) + "/status");
+    const size_t at = status.find("voluntary_ctxt_switches:");
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + 24));
+}
+
+// Forty clips wait for their turn at once: a wait for the peer (the relay's, and the encoder
+// job's sharing it) must sleep until the peer comes or the end is abandoned, never poll.
+TEST(FifoEnd, AWaitForThePeerSleepsUntilItComesOrIsAbandoned) {
+    for (const bool peerComes : {true, false}) {
+        SCOPED_TRACE(peerComes ? "the reader comes" : "the end is abandoned");
+        SVPipeOut writer;
+        std::atomic<pid_t> first{0}, second{0};
+        std::atomic<int> connected{0}, returned{0};
+        auto wait = [&](std::atomic<pid_t>& id) {
+            id = ::gettid();
+            if (writer.Connect()) ++connected;
+            ++returned;
+        };
+        std::thread a(wait, std::ref(first)), b(wait, std::ref(second));
+        ASSERT_TRUE(WaitUntil([&] { return first && second; }, std::chrono::seconds(5)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const long before = VoluntarySwitches(first) + VoluntarySwitches(second);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_LE(VoluntarySwitches(first) + VoluntarySwitches(second) - before, 2) << "the waiters were woken while nothing happened";
+        EXPECT_EQ(returned, 0);
+        const auto released = std::chrono::steady_clock::now();
+        std::unique_ptr<Tool> reader;
+        if (peerComes) {
+            reader = std::make_unique<Tool>(Step("read:" + writer.name));
+        } else {
+            writer.Abandon();
+        }
+        EXPECT_TRUE(WaitUntil([&] { return returned == 2; }, std::chrono::seconds(5)));
+        EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::seconds(1)) << "the release comes at once";
+        EXPECT_EQ(connected, peerComes ? 2 : 0);
+        a.join();
+        b.join();
+        if (reader) {
+            writer.Disconnect();
+            reader->Finish();
+            writer.handle->Remove();
+        }
+    }
+}
+
 // The folder of a program that was killed is removed when the next one makes its own.
 TEST(PipeFolders, ThoseOfProcessesThatAreGoneAreRemoved) {
     TempFolder temp;
