@@ -1,11 +1,15 @@
 #include "platform/ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -38,32 +42,67 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
-// Everything the child does between fork and exec: system calls only, no allocation.
-[[noreturn]] void BecomeChild(const char* program, char* const* argv, char* const* envp, const char* folder, int input, int output,
-                              int errors, int report, pid_t parent) {
+// What the child needs between its start and exec, prepared by the parent beforehand.
+struct ChildStart {
+    const char* program;
+    char* const* argv;
+    char* const* envp;
+    const char* folder;
+    int input, output, errors, report;
+    pid_t parent;
+};
+
+// Everything the child does before exec: system calls only, no allocation, no lock. It shares
+// the parent's memory (the parent waits meanwhile), so nothing here may change what the
+// parent relies on, and no handler of the parent's may run here.
+[[noreturn]] void BecomeChild(const ChildStart& c) {
     ::setpgid(0, 0);
     // Dies with the thread that started it; a parent already gone is caught here.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
+    if (::getppid() != c.parent) ::_exit(127);
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        struct sigaction current {};
+        if (::sigaction(signalNumber, nullptr, &current) != 0) continue;
+        if (current.sa_handler != SIG_IGN && current.sa_handler != SIG_DFL) ::sigaction(signalNumber, &defaults, nullptr);
+    }
     for (int signalNumber : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(signalNumber, &defaults, nullptr);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     int error = 0;
-    if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) error = errno;
+    if (::dup2(c.input, 0) < 0 || ::dup2(c.output, 1) < 0 || ::dup2(c.errors, 2) < 0) error = errno;
     // dup2 onto itself keeps close-on-exec: the three must stay open in any case.
     for (int standard = 0; standard < 3; ++standard) ::fcntl(standard, F_SETFD, 0);
     // Nothing else reaches the tool, not even what this program inherited from its own parent.
     ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    if (error == 0 && folder && ::chdir(folder) != 0) error = errno;
+    if (error == 0 && c.folder && ::chdir(c.folder) != 0) error = errno;
     if (error == 0) {
-        ::execve(program, argv, envp);
+        ::execve(c.program, c.argv, c.envp);
         error = errno;
     }
-    while (::write(report, &error, sizeof error) < 0 && errno == EINTR) {}
+    while (::syscall(SYS_write, c.report, &error, sizeof error) < 0 && errno == EINTR) {}
     ::_exit(127);
+}
+
+int ChildMain(void* start) { BecomeChild(*static_cast<const ChildStart*>(start)); }
+
+// Starts the child the way posix_spawn does: it borrows this process's memory until its exec,
+// so nothing is copied (a fork of a program with a hundred threads copies their page tables
+// and makes every thread's next write to memory fault). The calling thread waits meanwhile;
+// no signal is handled until the child has reset the handlers.
+pid_t SpawnChild(const ChildStart& start) {
+    constexpr size_t kStackBytes = 64 * 1024;
+    std::vector<char> stack(kStackBytes);
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
+    const pid_t child = ::clone(ChildMain, stack.data() + stack.size(), CLONE_VM | CLONE_VFORK | SIGCHLD, const_cast<ChildStart*>(&start));
+    const int error = errno;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return child;
 }
 
 }  // namespace
@@ -72,6 +111,7 @@ ChildProcess::~ChildProcess() {
     Kill();
     if (pid > 0) Wait();
     CloseOutput();
+    if (exitFd >= 0) ::close(exitFd);
 }
 
 bool ChildProcess::Start(const std::wstring& commandLine, const std::wstring& workingFolder,
@@ -117,9 +157,8 @@ bool ChildProcess::Start(const ChildSpec& spec) {
     const int input = spec.inputFd >= 0 ? spec.inputFd : nothing;
     const int errors = spec.discardErrors ? nothing : output[1];
     const char* folder = spec.workingFolder.empty() ? nullptr : spec.workingFolder.c_str();
-    const pid_t parent = ::getpid();
-    const pid_t child = nothing < 0 ? -1 : ::fork();
-    if (child == 0) BecomeChild(program.c_str(), argv.data(), envp.data(), folder, input, output[1], errors, report[1], parent);
+    const ChildStart start{program.c_str(), argv.data(), envp.data(), folder, input, output[1], errors, report[1], ::getpid()};
+    const pid_t child = nothing < 0 ? -1 : SpawnChild(start);
     const int forkError = errno;
     ::close(output[1]);
     ::close(report[1]);
@@ -147,6 +186,10 @@ bool ChildProcess::Start(const ChildSpec& spec) {
     outputFd = output[0];
     exit = ChildExit{};
     exit.started = true;
+    // Kept until the object goes (a reaped process's descriptor stays readable), so no
+    // waiter ever polls a number that was closed and given to something else.
+    if (exitFd >= 0) ::close(exitFd);
+    exitFd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
     return true;
 }
 
@@ -176,9 +219,19 @@ bool ChildProcess::HasExited() {
 
 bool ChildProcess::WaitFor(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto nap = std::chrono::milliseconds(1);
     while (!HasExited()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        // The process's own descriptor becomes readable when it ends: sleep until then.
+        if (exitFd >= 0) {
+            pollfd watch{exitFd, POLLIN, 0};
+            ::poll(&watch, 1, static_cast<int>(left.count()));
+            continue;
+        }
+        // A kernel without process descriptors: look again, less and less often.
+        std::this_thread::sleep_for(std::min(nap, left));
+        nap = std::min(nap * 2, std::chrono::milliseconds(50));
     }
     return true;
 }

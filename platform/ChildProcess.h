@@ -63,6 +63,8 @@ private:
     std::mutex mutex;
     pid_t pid = -1;
     int outputFd = -1;
+    // The child's process descriptor (readable once it has ended), -1 without one.
+    int exitFd = -1;
     ChildExit exit;
 };
 

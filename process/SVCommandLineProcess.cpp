@@ -69,8 +69,11 @@ std::vector<std::string> SVCommandLineProcess::Run() {
         if (onFinished) onFinished(0, L"");
         return lines;
     }
-    child->WaitFor(std::chrono::milliseconds(100));
-    if (startedEvent) startedEvent->Signal();
+    // An asynchronous caller is let go once the child runs; a synchronous one reads at once.
+    if (startedEvent) {
+        child->WaitFor(std::chrono::milliseconds(100));
+        startedEvent->Signal();
+    }
 
     // A line longer than the 4096-byte buffer is delivered cut into 4096-byte pieces;
     // the run still reads to the end of the output.
