@@ -127,9 +127,12 @@ void SVDVDAuthor::Compile() {
     if (!MakePipes(relays)) return;
     compiling = true;
 
-    for (SVPipe* relay : relays) {
+    turns = std::make_shared<EncoderTurns>(movies.size());
+    for (size_t i = 0; i < relays.size(); ++i) {
+        SVPipe* relay = relays[i];
         streams.push_back({relay->input, relay->output, relay->traffic});
         relay->onFailure = [this](const std::string& why) { OnStreamFailed(why); };
+        relay->onConsumerAttached = [turns = turns, i] { turns->ConsumerReached(i); };
     }
     // The jobs take their own copies of the pipe ends: a started relay may be gone any time.
     StartEncoders(relays, fit);
@@ -203,6 +206,8 @@ void SVDVDAuthor::StartEncoders(const std::vector<SVPipe*>& relays, const encodi
         job->movie = &movies[i];
         job->author = this;
         job->relay = relays[i];
+        job->turns = turns;
+        job->turn = i;
         job->workingFolder = toolFolder;
         job->stallLimit = stallLimit;
         job->environment = {channels};
@@ -226,9 +231,12 @@ void SVDVDAuthor::StartAuthoringTool() {
 }
 
 bool SVDVDAuthor::AuthoringToolStuck(int64_t lines) {
-    // An encoder still at work is watched by its own job; the tool may be waiting on it.
+    // An encoder still at work on the stream the tool reads is watched by its own job; the
+    // tool may be waiting on it. One that runs ahead waits for the tool, not the other way.
     bool encoding = false;
-    for (auto& job : processes) encoding = encoding || (job->Reached() && !job->Finished());
+    for (size_t i = 0; i < processes.size() && i < streams.size(); ++i) {
+        encoding = encoding || (processes[i]->Started() && !processes[i]->Finished() && streams[i].traffic->consumerAttached);
+    }
     if (!descriptionTaken || encoding) {
         authoringWatch.Restart();
         return false;
@@ -239,8 +247,9 @@ bool SVDVDAuthor::AuthoringToolStuck(int64_t lines) {
 }
 
 void SVDVDAuthor::StopEverything() {
-    // First make every movie not reached yet unreachable, so that the authoring tool
-    // cannot start another encoder while the running ones are stopped.
+    // First no more turns and every movie not reached yet unreachable, so that no other
+    // encoder starts while the running ones are stopped.
+    if (turns) turns->Stop();
     for (Stream& stream : streams) stream.output.Abandon();
     for (auto& job : processes) job->Terminate();
     authoringJob.Terminate();
@@ -310,7 +319,9 @@ void SVDVDAuthor::OnEncoderStalled(SVNode* movie, bool consumerStuck) {
 }
 
 void SVDVDAuthor::OnAuthoringEnded(int flag, const std::wstring& text) {
-    // Whatever the tool did not open, nobody will: release Compile and the waiting relays.
+    // Whatever the tool did not open, nobody will: release Compile, the waiting relays and
+    // the encoders waiting for their turn.
+    if (turns) turns->Stop();
     if (descriptionChannel) descriptionChannel->Abandon();
     for (Stream& stream : streams) stream.output.Abandon();
     StopEncodersAfterAuthoring();
@@ -347,7 +358,7 @@ void SVDVDAuthor::StopEncodersAfterAuthoring() {
         const auto deadline = Clock::now() + std::chrono::milliseconds(kEncoderGraceMilliseconds);
         while (!allFinished() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    // Repeated, as a job that was just reached may start its encoder after a first round.
+    // Repeated, as a job whose turn just came may start its encoder after a first round.
     while (!allFinished()) {
         for (auto& job : processes) {
             if (!job->Finished()) job->Terminate();
@@ -371,9 +382,13 @@ std::wstring SVDVDAuthor::FailureText() {
         if (!stallFailure.empty()) return stallFailure;
         if (!streamFailure.empty()) return L"A stream could not be passed on: " + streamFailure + L".";
     }
+    // Without the authoring tool no stream could be read: that comes before what the
+    // encoders (the first starts at once) made of it.
+    const platform::ChildExit tool = authoringJob.Outcome();
+    if (!tool.started) return L"The authoring tool could not be started: " + authoringJob.program + StartErrorOf(tool) + L".";
     for (size_t i = 0; i < processes.size(); ++i) {
         SVFFMPEGProcess& job = *processes[i];
-        if (!job.Reached()) continue;
+        if (!job.Started()) continue;
         const platform::ChildExit exit = job.Outcome();
         if (!exit.started) return L"The encoder could not be started for " + Quoted(movies[i].fileName) + StartErrorOf(exit) + L".";
         if (!job.Terminated() && !exit.Succeeded()) {
@@ -383,13 +398,11 @@ std::wstring SVDVDAuthor::FailureText() {
     if (authoringJob.Stalled()) {
         return L"The authoring tool made no progress for " + StallSeconds() + L" and was stopped.";
     }
-    const platform::ChildExit tool = authoringJob.Outcome();
-    if (!tool.started) return L"The authoring tool could not be started: " + authoringJob.program + StartErrorOf(tool) + L".";
     if (!tool.Succeeded()) {
         return L"The authoring tool failed (" + ExitText(tool) + L")" + LastLineOf(authoringJob.OutputTail()) + L".";
     }
     for (size_t i = 0; i < processes.size(); ++i) {
-        if (!processes[i]->Reached() || processes[i]->Terminated()) {
+        if (!processes[i]->Started() || processes[i]->Terminated() || !streams[i].traffic->consumerAttached) {
             return L"The authoring tool ended before it had read " + Quoted(movies[i].fileName) + L".";
         }
     }
@@ -420,6 +433,7 @@ void SVDVDAuthor::ReleaseLastCompilation() {
     for (auto& job : processes) job->Wait();
     processes.clear();
     streams.clear();
+    turns.reset();
     descriptionChannel.reset();
 }
 

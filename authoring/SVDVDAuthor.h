@@ -11,6 +11,7 @@
 #include "platform/StallWatch.h"
 #include "platform/StopFlag.h"
 #include "process/Callbacks.h"
+#include "process/EncoderTurns.h"
 #include "process/SVDVDAuthorEvents.h"
 #include "process/SVDVDProcess.h"
 #include "process/SVFFMPEGProcess.h"
@@ -129,6 +130,8 @@ private:
     void PublishProgress();
 
     std::vector<Stream> streams;
+    // When each encoder may start; made for each compilation.
+    std::shared_ptr<EncoderTurns> turns;
     std::unique_ptr<SVPipeInOut> descriptionChannel;
     // The compilation made dvdFolder, so it may remove it again.
     bool madeFolder = false;

@@ -15,7 +15,7 @@ double ParseEncodedTime(const std::string& line) {
 
 void SVFFMPEGProcess::Start() {
     if (!relay || !PrepareRun()) return;
-    reached = false;
+    started = false;
     // The relay deletes itself when it ends, so the job keeps its own handles to the ends.
     stalled = false;
     thread = std::thread(
@@ -33,11 +33,17 @@ void SVFFMPEGProcess::HandleLine(const std::string& line) {
     }
 }
 
+bool SVFFMPEGProcess::WaitTurn(SVPipeIn& relayInput, SVPipeOut& relayOutput) {
+    // Shares the relay's descriptors: waiting here adds no reader or writer of its own.
+    if (!turns) return relayOutput.Connect();
+    return turns->WaitTurn(turn) && relayInput.Connect();
+}
+
 void SVFFMPEGProcess::EncoderThread(SVPipeIn relayInput, SVPipeOut relayOutput, std::shared_ptr<SVPipe::Traffic> traffic) {
-    // Shares the relay's descriptor: waiting here adds no writer of its own.
-    reached = relayOutput.Connect();
-    if (reached && StartChild(program)) {
+    started = WaitTurn(relayInput, relayOutput);
+    if (started && StartChild(program)) {
         // Alive but silent, and nothing handed on: stuck. The pump then ends the encoder's group.
+        // Waiting for the consumer to come is not the encoder's fault.
         platform::StallWatch watch(stallLimit);
         int64_t lines = 0;
         const platform::PumpEnd end = PumpOutput(
@@ -45,7 +51,10 @@ void SVFFMPEGProcess::EncoderThread(SVPipeIn relayInput, SVPipeOut relayOutput, 
                 ++lines;
                 HandleLine(line);
             },
-            [&] { return watch.Stalled(lines + traffic->delivered); });
+            [&] {
+                if (!traffic->consumerAttached) watch.Restart();
+                return watch.Stalled(lines + traffic->delivered);
+            });
         if (end == platform::PumpEnd::stopped) {
             stalled = true;
             if (author) author->OnEncoderStalled(movie, traffic->handingOn);
@@ -53,8 +62,8 @@ void SVFFMPEGProcess::EncoderThread(SVPipeIn relayInput, SVPipeOut relayOutput, 
     }
     ReleaseChild();
     // An encoder that never opened its output must not leave the relay (and the tool
-    // reading from it) waiting for ever; an opened one is unaffected.
+    // reading from it) waiting for ever; what an ended one left in the pipe is still passed on.
     relayInput.Abandon();
     finished = true;
-    if (reached && author) author->OnMovieEncoded(movie);
+    if (started && author) author->OnMovieEncoded(movie);
 }

@@ -1,19 +1,21 @@
 #pragma once
 #include <chrono>
+#include "process/EncoderTurns.h"
 #include "process/SVDVDProcess.h"
 
 #include "process/SVPipe.h"
 
-// The encoder job of one movie: waits until the consumer has opened the movie's relay
-// output, then runs the encoder (`program` holds its whole command line) and turns its
-// "time=" lines into progress and every other line into log text. A job whose stream is
-// abandoned before the consumer comes (a cancel) ends without starting the encoder and
-// reports nothing.
+// The encoder job of one movie: waits for its turn, then runs the encoder (`program` holds
+// its whole command line) and turns its "time=" lines into progress and every other line
+// into log text. With `turns` the turn comes from them and the job opens the stream's pipe
+// itself, so what the encoder makes before the consumer comes waits there; without, the
+// turn comes when the consumer opens the movie's relay output. A job whose turn never comes
+// (a cancel) ends without starting the encoder and reports nothing.
 class SVFFMPEGProcess : public SVDVDProcess {
 public:
     virtual void Start();
-    // True once the consumer opened the movie's stream, so the encoder was (to be) started.
-    bool Reached() const { return reached; }
+    // True once the movie's turn came, so the encoder was (to be) started.
+    bool Started() const { return started; }
 
     // No line from the encoder and no byte handed on for this long: the encoder (or the tool
     // reading it) is stuck, and the encoder is stopped. 0: no limit.
@@ -23,9 +25,14 @@ public:
     SVNode* movie = nullptr;  // the movie being encoded, as the engine knows it
     SVDVDAuthorEvents* author = nullptr;
     SVPipe* relay = nullptr;
+    // The engine's turns, and this movie's place in them; none: the consumer gives the turn.
+    std::shared_ptr<EncoderTurns> turns;
+    size_t turn = 0;
 
 private:
-    std::atomic<bool> reached{false};
+    bool WaitTurn(SVPipeIn& relayInput, SVPipeOut& relayOutput);
+
+    std::atomic<bool> started{false};
     std::atomic<bool> stalled{false};
 
     void EncoderThread(SVPipeIn relayInput, SVPipeOut relayOutput, std::shared_ptr<SVPipe::Traffic> traffic);

@@ -155,7 +155,10 @@ void SVPipe::Relay() {
         if (!out->Abandoned()) Fail("the pipe " + output.name + " could not be opened: " + ErrorText(out->OpenError()));
     } else {
         traffic->consumerAttached = true;
-        if (input.Connect()) {
+        if (onConsumerAttached) onConsumerAttached();
+        // A producer that has already ended (its end abandoned) may have left its whole
+        // stream in the pipe: an open end is read whatever became of it.
+        if (input.Connect() || in->Fd() >= 0) {
             Copy(in->Fd(), out->Fd(), [in] { return in->Abandoned(); });
         } else if (!in->Abandoned()) {
             Fail("the pipe " + input.name + " could not be opened: " + ErrorText(in->OpenError()));

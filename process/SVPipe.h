@@ -97,6 +97,8 @@ public:
     // Called on the relay thread when an end cannot be opened (never when it was abandoned),
     // with the reason; the owner then ends the job whose streams these are.
     std::function<void(const std::string&)> onFailure;
+    // Called on the relay thread once the consumer has opened its end.
+    std::function<void()> onConsumerAttached;
 
 private:
     void Relay();

@@ -202,6 +202,8 @@ TEST(SVDVDAuthorDescription, StandInToolCapturesTheExactBytes) {
     const std::string tools = temp / "tools";
     std::filesystem::create_directories(tools);
     WriteScript(tools + "/dvdauthor", "printf '%s\\n' \"$@\" > '" + temp / "args" + "'\ncat \"$4\" > '" + temp / "capture" + "'");
+    // The first encoder starts before the tool reads anything; this one ends at once.
+    WriteScript(tools + "/ffmpeg", "exit 0");
 
     SVDVDAuthor author;
     Wire(author);
@@ -292,11 +294,11 @@ TEST_F(CompileTest, ClipsBecomeOneTitleWithAChapterPerMovie) {
             EXPECT_NEAR(dvd.chapterSeconds[i], author.GetMovie(i).duration, 1.0) << c.name << " chapter " << i;
         }
 
-        // Progress rises to the total; the first movie counts whole once its encoder ended.
+        // Progress rises to the total (each movie counts whole once its encoder ended) and never
+        // runs back, though the next encoder starts while the last is still at work.
         ASSERT_FALSE(reports.progress.empty());
         EXPECT_EQ(reports.progress.back(), author.GetTotalDuration()) << c.name;
-        const float first = static_cast<float>(author.GetMovie(0).duration);
-        EXPECT_NE(std::find(reports.progress.begin(), reports.progress.end(), first), reports.progress.end()) << c.name;
+        for (size_t i = 1; i < reports.progress.size(); ++i) EXPECT_GE(reports.progress[i], reports.progress[i - 1] - 0.1f) << c.name;
         for (float value : reports.progress) EXPECT_LE(value, author.GetTotalDuration() + 0.5f);
         EXPECT_FALSE(reports.messages.empty());
         for (const auto& message : reports.messages) EXPECT_EQ(message.rfind(L"[Enc] ", 0), 0u);
@@ -418,6 +420,58 @@ TEST_F(CompileTest, CancelWhileTheSecondMovieIsEncoded) {
     ASSERT_TRUE(Reports::Get().WaitEnded(60s));
     EXPECT_EQ(Reports::Get().finished, (std::vector<std::pair<int32_t, std::wstring>>{{1, L"Success"}}));
     EXPECT_EQ(ReadDvd(platform::Narrow(author.dvdFolder)).chapterSeconds.size(), 1u);
+    ExpectNothingLeft();
+}
+
+// The next encoder starts as soon as the authoring tool begins to read the last one's stream
+// (its start-up then shares the cores with the last encode), but never more than one movie
+// ahead of the tool, so at most two run at once. Each event is logged by the stand-in tools.
+TEST_F(CompileTest, TheNextEncoderStartsWhileTheToolStillReadsTheLast) {
+    const std::vector<std::wstring> clips = {Clip("a.mp4", {320, 240, "25", 1}), Clip("b.mp4", {320, 240, "25", 1}),
+                                             Clip("c.mp4", {320, 240, "25", 1})};
+    const std::string tools = temp / "tools", log = temp / "log";
+    std::filesystem::create_directories(tools);
+    WriteScript(tools + "/ffmpeg", "eval NF=\\${$#}\nname=$(basename \"$2\" .mp4)\necho \"start $name\" >> '" + log +
+                                       "'\nhead -c 100000 /dev/zero > \"$NF\"\necho \"end $name\" >> '" + log + "'");
+    WriteScript(tools + "/dvdauthor",
+                "n=0\nfor vob in $(grep -o 'file=\"[^\"]*\"' \"$4\" | cut -d'\"' -f2); do\n"
+                "  n=$((n+1)); echo \"opening $n\" >> '" +
+                    log +
+                    "'\n  exec 3<\"$vob\"\n"
+                    "  if [ $n = 1 ]; then sleep 1; fi\n  cat <&3 >/dev/null; exec 3<&-\n"
+                    "  echo \"read $n\" >> '" +
+                    log +
+                    "'\ndone\n"
+                    "mkdir -p \"$2/VIDEO_TS\" && touch \"$2/VIDEO_TS/VIDEO_TS.IFO\"");
+    SVDVDAuthor author;
+    AddAll(author, clips);
+    Wire(author);
+    author.toolFolder = platform::Widen(tools);
+    author.dvdFolder = Folder("disc");
+    author.Compile();
+    ASSERT_TRUE(Reports::Get().WaitEnded(30s));
+    ASSERT_EQ(Reports::Get().finished.size(), 1u);
+    EXPECT_EQ(Reports::Get().finished[0].first, 1) << platform::Narrow(Reports::Get().finished[0].second);
+
+    std::vector<std::string> events;
+    std::istringstream lines(ReadFileBytes(log));
+    for (std::string line; std::getline(lines, line);) events.push_back(line);
+    auto at = [&](const std::string& event) {
+        const auto found = std::find(events.begin(), events.end(), event);
+        EXPECT_NE(found, events.end()) << event;
+        return found - events.begin();
+    };
+    std::string all;
+    for (const std::string& event : events) all += event + "; ";
+    EXPECT_LT(at("opening 1"), at("start b")) << all;
+    EXPECT_LT(at("start b"), at("read 1")) << "the next encoder waits for the tool: " << all;
+    EXPECT_LT(at("opening 2"), at("start c")) << "more than one movie ahead of the tool: " << all;
+    int running = 0, most = 0;
+    for (const std::string& event : events) {
+        running += event.rfind("start ", 0) == 0 ? 1 : event.rfind("end ", 0) == 0 ? -1 : 0;
+        most = std::max(most, running);
+    }
+    EXPECT_LE(most, 2) << all;
     ExpectNothingLeft();
 }
 
