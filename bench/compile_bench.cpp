@@ -4,7 +4,10 @@
 //   (c) a file-based pipeline: encode to .mpg files, dvdauthor on them, genisoimage to an ISO.
 // Prints the wall time of each, the ratios a/b and a/c, and the peak disk space each run
 // used in its work folder (sampled every 50 ms).
-//   compile_bench [clips] [seconds per clip] [WxH]     defaults: 3 20 1280x720
+// (a) and (b) run in turn several times and a/b is the median of the pairs' ratios, so a
+// machine whose speed drifts does not move it.
+//   compile_bench [clips] [seconds per clip] [WxH] [pairs]     defaults: 3 20 1280x720 3
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -105,6 +108,10 @@ Result Compile(const std::vector<std::string>& clips, const std::string& work) {
     author.dvdFolder = platform::Widen(work + "/disc");
     author.quality = 1;
     author.onFinished = OnFinished;
+    {
+        std::lock_guard<std::mutex> lock(endReport.mutex);
+        endReport.ended = false;
+    }
     DiskPeak disk(platform::Widen(work));
     const auto start = Clock::now();
     author.Compile();
@@ -160,6 +167,12 @@ Result FileBased(const std::vector<std::string>& clips, const std::string& work)
     return result;
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 double MiB(uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
 }  // namespace
@@ -168,6 +181,7 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 3;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 20;
     const std::string size = argc > 3 ? argv[3] : "1280x720";
+    const int pairs = std::max(1, argc > 4 ? std::atoi(argv[4]) : 3);
 
     char pattern[] = "/tmp/vidorra-compile-bench-XXXXXX";
     if (!::mkdtemp(pattern)) return 1;
@@ -185,13 +199,29 @@ int main(int argc, char** argv) {
     for (const char* run : {"a", "c"}) fs::create_directories(root + "/" + run);
 
     std::printf("%d clips of %d s at %s, encoded at standard quality\n", count, seconds, size.c_str());
-    const Result a = Compile(clips, root + "/a");
-    const Result b = EncodeOnly(clips);
+    Result a, b;
+    std::vector<double> ratios, aTimes, bTimes;
+    for (int pair = 0; pair < pairs; ++pair) {
+        fs::remove_all(root + "/a/disc");
+        a = Compile(clips, root + "/a");
+        b = EncodeOnly(clips);
+        if (!a.ok || !b.ok) break;
+        ratios.push_back(a.seconds / b.seconds);
+        aTimes.push_back(a.seconds);
+        bTimes.push_back(b.seconds);
+    }
+    if (!ratios.empty()) {
+        a.seconds = Median(aTimes);
+        b.seconds = Median(bTimes);
+    }
     const Result c = FileBased(clips, root + "/c");
     std::printf("(a) compile, streamed:         %7.2f s   peak disk %8.1f MiB  %s\n", a.seconds, MiB(a.peakBytes), a.ok ? "ok" : "FAILED");
     std::printf("(b) encodes alone to /dev/null: %7.2f s   peak disk %8.1f MiB  %s\n", b.seconds, MiB(b.peakBytes), b.ok ? "ok" : "FAILED");
     std::printf("(c) files, dvdauthor, ISO:     %7.2f s   peak disk %8.1f MiB  %s\n", c.seconds, MiB(c.peakBytes), c.ok ? "ok" : "FAILED");
-    std::printf("a/b = %.3f   a/c = %.3f   disk a/c = %.3f\n", a.seconds / b.seconds, a.seconds / c.seconds,
+    std::printf("(a) and (b): medians of %zu runs each\n", ratios.size());
+    std::printf("a/b = %.3f (median of the pairs; from %.3f to %.3f)   a/c = %.3f   disk a/c = %.3f\n", Median(ratios),
+                ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end()),
+                ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end()), a.seconds / c.seconds,
                 static_cast<double>(a.peakBytes) / static_cast<double>(c.peakBytes ? c.peakBytes : 1));
     fs::remove_all(root);
     return a.ok && b.ok && c.ok ? 0 : 1;
