@@ -388,7 +388,8 @@ std::wstring SVDVDAuthor::FailureText() {
     if (!tool.started) return L"The authoring tool could not be started: " + authoringJob.program + StartErrorOf(tool) + L".";
     for (size_t i = 0; i < processes.size(); ++i) {
         SVFFMPEGProcess& job = *processes[i];
-        if (!job.Started()) continue;
+        // An encoder that ran ahead to a stream the tool never opened only lost its reader.
+        if (!job.Started() || (i < streams.size() && !streams[i].traffic->consumerAttached)) continue;
         const platform::ChildExit exit = job.Outcome();
         if (!exit.started) return L"The encoder could not be started for " + Quoted(movies[i].fileName) + StartErrorOf(exit) + L".";
         if (!job.Terminated() && !exit.Succeeded()) {
