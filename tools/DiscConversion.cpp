@@ -90,6 +90,43 @@ std::string PictureFilter(const Conversion& c, const SourceTraits& source) {
     return chain;
 }
 
+namespace {
+
+// MPEG-2's default intra matrix, in raster order.
+constexpr int kDefaultIntraMatrix[64] = {8,  16, 19, 22, 26, 27, 29, 34, 16, 16, 22, 24, 27, 29, 34, 37, 19, 22, 26, 27, 29, 34,
+                                         34, 38, 22, 22, 26, 27, 29, 34, 37, 40, 22, 26, 27, 29, 32, 35, 40, 48, 26, 27, 29, 32,
+                                         35, 40, 48, 58, 26, 27, 29, 34, 38, 46, 56, 69, 27, 29, 35, 38, 46, 56, 69, 83};
+
+// The default matrices with steps that grow with the frequency, to 2.5 times at the highest.
+// Noise spends its bits there: at the coarsest step even white noise stays inside the peak
+// rate, while the low frequencies that smooth pictures live on keep their fine steps.
+int Step(int base, int index) {
+    const double frequency = (index % 8 + index / 8) / 14.0;
+    return std::min(255, static_cast<int>(std::lround(base * (1.0 + 1.5 * frequency))));
+}
+
+std::string MatrixText(bool intra) {
+    std::string text;
+    for (int i = 0; i < 64; ++i) {
+        // The intra DC has a precision of its own; its entry is never used.
+        const int step = intra ? (i == 0 ? kDefaultIntraMatrix[0] : Step(kDefaultIntraMatrix[i], i)) : Step(16, i);
+        text += (i == 0 ? "" : ",") + std::to_string(step);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> EncoderSettings(const std::string& scaler) {
+    std::vector<std::string> settings = {
+        "-non_linear_quant", "1", "-qmin", "1", "-qmax", "28", "-intra_matrix", MatrixText(true), "-inter_matrix", MatrixText(false)};
+    // B-frames: the largest gain for the least time. Rate-distortion decisions and finer
+    // motion comparisons cost more time and give less.
+    if (scaler == "bicublin" || scaler == "bicubic") settings.insert(settings.end(), {"-bf", "2", "-intra_vlc", "1", "-mpv_flags", "+mv0"});
+    if (scaler == "bicubic") settings.insert(settings.end(), {"-mbd", "2", "-cmp", "2", "-subcmp", "2"});
+    return settings;
+}
+
 std::vector<std::string> RealConversionCommand(const Conversion& c, const std::string& realFfmpeg, const SourceTraits& source,
                                                int titleChannels) {
     const std::string layout = titleChannels == 6 ? "5.1" : "stereo";
@@ -103,6 +140,8 @@ std::vector<std::string> RealConversionCommand(const Conversion& c, const std::s
     const std::string size = std::to_string(c.FrameWidth()) + "x" + std::to_string(c.FrameHeight());
     command.insert(command.end(), {"-target", c.pal ? "pal-dvd" : "ntsc-dvd", "-vf", PictureFilter(c, source), "-s", size, "-aspect",
                                    c.aspect, "-b:v", std::to_string(c.videoKilo * 1024)});
+    const std::vector<std::string> settings = EncoderSettings(c.scaler);
+    command.insert(command.end(), settings.begin(), settings.end());
     if (KeepsFields(c, source)) command.insert(command.end(), {"-flags", "+ildct+ilme"});
     // Players decode a DVD's colours as BT.601: the stream says so too.
     const std::string primaries = c.pal ? "bt470bg" : "smpte170m";

@@ -31,6 +31,12 @@ SourceTraits TraitsOf(const MediaFacts& facts);
 constexpr const char* kTitleChannelsVariable = "VIDORRA_TITLE_CHANNELS";
 int TitleChannels(const char* value);
 
+// The MPEG-2 encoder's settings for the quality level the scaler stands for (bicubic: high,
+// bicublin: standard, bilinear: low), chosen by measurement (bench/quality). Every level
+// may use the non-linear quantiser up to its coarsest step, so that no content (sensor
+// noise) pushes the stream past DVD-Video's peak rates, and the finest step, so that easy
+// content uses the bits it is given.
+std::vector<std::string> EncoderSettings(const std::string& scaler);
 // The picture's filter chain, from the decoded source to the disc's frame.
 std::string PictureFilter(const Conversion& conversion, const SourceTraits& source);
 // The real ffmpeg's command line; a source without sound gets a silent track.

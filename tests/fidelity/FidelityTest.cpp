@@ -194,3 +194,37 @@ TEST_F(Fidelity, OneSoundLayoutPerTitle) {
 }
 
 }  // namespace
+
+// Heavy sensor noise is the hardest picture to code: it must still reach the player within
+// DVD-Video's peak rates (9.8 Mbit/s of video, 10.08 Mbit/s of multiplex in any second) and
+// in time for its decoding, with GOPs of at most 15 (PAL) or 18 (NTSC) pictures, and each
+// movie opening on a closed GOP.
+TEST_F(Fidelity, NoisyPicturesStayInsideTheDiscsPeakRates) {
+    const std::string noise = temp / "noise.mkv", calm = temp / "calm.mp4";
+    int status = -1;
+    const std::string made = ShellOutput(
+        "ffmpeg -nostdin -v error -y -f lavfi -i \"nullsrc=s=720x576:r=25:d=5,geq=lum='random(1)*255':cb=128:cr=128\" "
+        "-f lavfi -i sine=duration=5 -c:v ffv1 -pix_fmt yuv420p -c:a pcm_s16le " +
+            Q(noise),
+        &status);
+    ASSERT_EQ(status, 0) << made;
+    ASSERT_TRUE(MakeClip(calm, ClipSpec{720, 576, "25", 2}));
+    const struct {
+        const char* tv;
+        int longestGop;
+    } cases[] = {{"pal", 15}, {"ntsc", 18}};
+    for (const auto& c : cases) {
+        const std::string vob = CompileVob({noise, calm}, c.tv, temp / (std::string("noise ") + c.tv));
+        ASSERT_FALSE(vob.empty()) << c.tv;
+        const StreamLimits limits = ReadStreamLimits(vob);
+        EXPECT_GT(limits.peakVideoBits, 5e6) << c.tv << ": the noise should be hard to code";
+        EXPECT_LE(limits.peakVideoBits, 9.8e6) << c.tv;
+        EXPECT_LE(limits.peakMuxBits, 10.08e6 + 2 * 2048 * 8) << c.tv << ": the packs at the window's edges";
+        EXPECT_GT(limits.videoPacks, 0) << c.tv;
+        EXPECT_EQ(limits.lateVideoPacks, 0) << c.tv << " of " << limits.videoPacks << " video packs came after their decoding time";
+        EXPECT_GT(limits.longestGop, 1) << c.tv;
+        EXPECT_LE(limits.longestGop, c.longestGop) << c.tv;
+        EXPECT_EQ(limits.movieStarts, 2) << c.tv;
+        EXPECT_EQ(limits.closedMovieStarts, 2) << c.tv;
+    }
+}

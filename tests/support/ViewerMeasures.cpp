@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -140,6 +141,122 @@ StreamFlags ReadStreamFlags(const std::string& vob) {
         }
     }
     return flags;
+}
+
+namespace {
+
+// A 33-bit clock value in 90 kHz ticks, from the 5 bytes of a PTS or DTS field.
+double TimeStamp(const unsigned char* b) {
+    const uint64_t ticks = (static_cast<uint64_t>((b[0] >> 1) & 7) << 30) | (static_cast<uint64_t>(b[1]) << 22) |
+                           (static_cast<uint64_t>(b[2] >> 1) << 15) | (static_cast<uint64_t>(b[3]) << 7) | (b[4] >> 1);
+    return static_cast<double>(ticks) / 90000.0;
+}
+
+// The system clock of an MPEG-2 pack header (the 6 bytes after its start code), in seconds.
+double PackClock(const unsigned char* b) {
+    const uint64_t base = (static_cast<uint64_t>((b[0] >> 3) & 7) << 30) | (static_cast<uint64_t>(b[0] & 3) << 28) |
+                          (static_cast<uint64_t>(b[1]) << 20) | (static_cast<uint64_t>(b[2] >> 3) << 15) |
+                          (static_cast<uint64_t>(b[2] & 3) << 13) | (static_cast<uint64_t>(b[3]) << 5) | (b[4] >> 3);
+    const unsigned extension = ((b[4] & 3) << 7) | (b[5] >> 1);
+    return static_cast<double>(base) / 90000.0 + extension / 27000000.0;
+}
+
+struct Pack {
+    double clock = 0;
+    long long videoBytes = 0, bytes = 0;
+    bool late = false;
+};
+
+// The VOB's packs in order: their clock, their video bytes, and whether video in them came
+// after the decoding time of the picture it belongs to (the last one announced).
+std::vector<Pack> ReadPacks(const std::string& vob) {
+    std::ifstream file(vob, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::vector<Pack> packs;
+    double decodeTime = -1;
+    for (size_t at = 0; at + 14 <= bytes.size();) {
+        if (d[at] != 0 || d[at + 1] != 0 || d[at + 2] != 1 || d[at + 3] != 0xBA) {
+            ++at;
+            continue;
+        }
+        Pack pack;
+        pack.clock = PackClock(d + at + 4);
+        size_t next = at + 14 + (d[at + 13] & 7);
+        while (next + 6 <= bytes.size() && d[next] == 0 && d[next + 1] == 0 && d[next + 2] == 1 && d[next + 3] != 0xBA) {
+            const size_t length = (static_cast<size_t>(d[next + 4]) << 8) | d[next + 5];
+            if (d[next + 3] == 0xE0 && next + 14 <= bytes.size()) {
+                const unsigned flags = d[next + 7] >> 6;
+                if (flags == 3 && next + 19 <= bytes.size()) decodeTime = TimeStamp(d + next + 14);
+                if (flags == 2) decodeTime = TimeStamp(d + next + 9);
+                pack.videoBytes += static_cast<long long>(length) + 6;
+                pack.late = pack.late || (decodeTime >= 0 && pack.clock > decodeTime + 0.001);
+            }
+            next += 6 + length;
+        }
+        pack.bytes = static_cast<long long>(std::min(next, bytes.size()) - at);
+        packs.push_back(pack);
+        at = std::max(next, at + 1);
+    }
+    return packs;
+}
+
+// The most bits that arrive within any one second of the packs' clock. The clock starts
+// again where a movie (a cell) begins with a clock of its own: windows stay within one run.
+double PeakPerSecond(const std::vector<Pack>& packs, long long Pack::*field) {
+    double peak = 0;
+    size_t runStart = 0;
+    for (size_t end = 1; end <= packs.size(); ++end) {
+        if (end < packs.size() && packs[end].clock >= packs[end - 1].clock) continue;
+        double sum = 0;
+        for (size_t first = runStart, last = runStart; first < end; ++first) {
+            while (last < end && packs[last].clock < packs[first].clock + 1.0) sum += packs[last++].*field * 8.0;
+            peak = std::max(peak, sum);
+            sum -= packs[first].*field * 8.0;
+        }
+        runStart = end;
+    }
+    return peak;
+}
+
+// closed_gop of every GOP header that begins a movie: each encoder numbers its GOPs' time
+// codes from 00:00:00:00, and the authoring tool keeps them.
+void CountMovieStarts(const std::string& vob, StreamLimits& limits) {
+    const std::string es = CommandOutput("ffmpeg -v error -i " + Quoted(vob) + " -map 0:v:0 -c copy -f mpeg2video -");
+    const auto* data = reinterpret_cast<const unsigned char*>(es.data());
+    for (size_t i = 0; i + 7 < es.size(); ++i) {
+        if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1 || data[i + 3] != 0xB8) continue;
+        // time_code: drop flag, hours, minutes, a marker bit, seconds, pictures (25 bits); then closed_gop.
+        Bits bits{data + i + 4};
+        const unsigned drop = bits.Take(1), hours = bits.Take(5), minutes = bits.Take(6);
+        bits.Take(1);
+        const unsigned seconds = bits.Take(6), pictures = bits.Take(6), closed = bits.Take(1);
+        if (drop + hours + minutes + seconds + pictures != 0) continue;
+        ++limits.movieStarts;
+        limits.closedMovieStarts += static_cast<int>(closed);
+    }
+}
+
+}  // namespace
+
+StreamLimits ReadStreamLimits(const std::string& vob) {
+    StreamLimits limits;
+    const std::vector<Pack> packs = ReadPacks(vob);
+    limits.peakVideoBits = PeakPerSecond(packs, &Pack::videoBytes);
+    limits.peakMuxBits = PeakPerSecond(packs, &Pack::bytes);
+    for (const Pack& pack : packs) {
+        limits.videoPacks += pack.videoBytes > 0 ? 1 : 0;
+        limits.lateVideoPacks += pack.late ? 1 : 0;
+    }
+    // Key frames as ffprobe marks them, in decoding order.
+    std::istringstream lines(CommandOutput("ffprobe -v error -select_streams v -show_entries packet=flags -of csv=p=0 " + Quoted(vob)));
+    int gop = 0;
+    for (std::string line; std::getline(lines, line);) {
+        gop = line.find('K') != std::string::npos ? 1 : gop + 1;
+        limits.longestGop = std::max(limits.longestGop, gop);
+    }
+    CountMovieStarts(vob, limits);
+    return limits;
 }
 
 FieldDetection DetectFields(const std::string& vob) {

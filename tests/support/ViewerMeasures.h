@@ -33,6 +33,19 @@ struct StreamFlags {
 };
 StreamFlags ReadStreamFlags(const std::string& vob);
 
+// What a player's buffers meet, read from the VOB's packs: the most bits of video, and of
+// the whole multiplex, that arrive in any one second of the packs' clock (bits/s); the video
+// packs that arrive after their picture's decoding time (a stream too big for the rate
+// comes late); the longest GOP in pictures; and how many of the GOPs that begin a movie
+// (time code 0) are closed.
+struct StreamLimits {
+    double peakVideoBits = 0, peakMuxBits = 0;
+    int lateVideoPacks = 0, videoPacks = 0;
+    int longestGop = 0;
+    int movieStarts = 0, closedMovieStarts = 0;
+};
+StreamLimits ReadStreamLimits(const std::string& vob);
+
 // ffmpeg's comb detector over the decoded pictures: how many look woven top first, bottom
 // first, or whole.
 struct FieldDetection {
