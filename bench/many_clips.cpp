@@ -54,7 +54,14 @@ bool ReadTimes(pid_t pid, double& own, double& children) {
 Run Compile(const std::vector<std::string>& clips, const std::string& folder) {
     fs::remove_all(folder);
     std::vector<std::string> arguments = {platform::Narrow(platform::ExecutableFolder()) + "/vidorra-cli",
-                                          "compile", "--no-burn", "--tv", "pal", "--format", "4:3", "--folder", folder};
+                                          "compile",
+                                          "--no-burn",
+                                          "--tv",
+                                          "pal",
+                                          "--format",
+                                          "4:3",
+                                          "--folder",
+                                          folder};
     arguments.insert(arguments.end(), clips.begin(), clips.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -121,7 +128,9 @@ int main(int argc, char** argv) {
         const bool met = run.ok && ratio <= 1.05 && share <= 2.0;
         allMet = allMet && met;
         std::printf("%4d %9.2f %11.2f %7.3f %9.2f %12.2f %7.2f  %s\n", n, run.wall, n * single, ratio, run.ownCpu, run.childrenCpu, share,
-                    !run.ok ? "FAILED" : met ? "met" : "not met");
+                    !run.ok ? "FAILED"
+                    : met   ? "met"
+                            : "not met");
     }
     fs::remove_all(work);
     return allMet ? 0 : 1;
