@@ -46,7 +46,7 @@ struct Variant {
     bool ours;  // our settings for the level; else the plain -target settings
 };
 const Variant kVariants[] = {
-    {"plain", "bicublin", false},  // today's standard level, before this change
+    {"plain", "bicublin", false},           // today's standard level, before this change
     {"plain bilinear", "bilinear", false},  // today's low level
     {"low", "bilinear", true},
     {"standard", "bicublin", true},
@@ -101,9 +101,8 @@ bool MakeSources() {
                         .c_str()) != 0)
         return false;
     for (const Kind& kind : kKinds) {
-        const std::string make = "ffmpeg -nostdin -v error -y -loop 1 -i '" + still + "' -vf \"" + kind.chain +
-                                 ",format=yuv420p\" -t " + std::to_string(seconds) + " -r 25 -f rawvideo '" + work + "/" + kind.name +
-                                 ".yuv'";
+        const std::string make = "ffmpeg -nostdin -v error -y -loop 1 -i '" + still + "' -vf \"" + kind.chain + ",format=yuv420p\" -t " +
+                                 std::to_string(seconds) + " -r 25 -f rawvideo '" + work + "/" + kind.name + ".yuv'";
         if (std::system(make.c_str()) != 0) return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "burning/SVCDRecord.h"
+#include "burning/SpeedChoice.h"
 #include "platform/CommandLine.h"
 #include "platform/TextCodec.h"
 #include "process/SVCommandLineProcess.h"
@@ -236,7 +237,11 @@ TEST_F(VirtualDriveTest, ScanAndCapabilitiesAsTheProgramReadsThem) {
         std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("broken.ini skipped") != std::string::npos; }),
         lines.end());
 
-    EXPECT_EQ(SVCDRecord::ParseSpeeds(Recorder("-prcap -v dev=9,0,0")), (std::vector<SVBurnerSpeed>{{4}, {8}, {16}}));
+    const std::vector<SVBurnerSpeed> offered = SVCDRecord::ParseSpeeds(Recorder("-prcap -v dev=9,0,0"));
+    EXPECT_EQ(offered, (std::vector<SVBurnerSpeed>{{4}, {8}, {16}}));
+    // What the recorder really prints, slowest first: "Max" is still the fastest.
+    EXPECT_EQ(SpeedsFastestFirst(offered), (std::vector<int32_t>{16, 8, 4}));
+    EXPECT_EQ(ChooseSpeed(offered, 0), 16);
     EXPECT_TRUE(SVCDRecord::ParseSpeeds(Recorder("-prcap -v dev=9,1,0")).empty());
     Recorder("-prcap -v dev=7,7,7", &exit);
     EXPECT_EQ(exit.code, 3);

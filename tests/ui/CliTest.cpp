@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "burning/MediumChecks.h"
+#include "burning/SpeedChoice.h"
 #include "burning/TrackProgress.h"
 #include "platform/ChildProcess.h"
 #include "platform/CommandLine.h"
@@ -76,12 +77,15 @@ TEST(CliOptions, CommandsOptionsAndMistakes) {
 }
 
 TEST(CliChoices, SpeedMediumTrackAndBar) {
+    // As the recorder tool lists them: slowest first.
     const std::vector<SVBurnerSpeed> offers = {{4}, {8}, {16}};
-    EXPECT_EQ(cli::ChooseSpeed(offers, 8), 8);
-    EXPECT_EQ(cli::ChooseSpeed(offers, 2), 4) << "nothing at or below: Max, the first offer";
-    EXPECT_EQ(cli::ChooseSpeed(offers, 706), 16);
-    EXPECT_EQ(cli::ChooseSpeed(offers, 0), 4);
-    EXPECT_EQ(cli::ChooseSpeed({}, 8), 8);
+    EXPECT_EQ(ChooseSpeed(offers, 8), 8);
+    EXPECT_EQ(ChooseSpeed(offers, 12), 8) << "the fastest offer not above the wish";
+    EXPECT_EQ(ChooseSpeed(offers, 2), 4) << "nothing at or below: the slowest, nearest the wish";
+    EXPECT_EQ(ChooseSpeed(offers, 706), 16);
+    EXPECT_EQ(ChooseSpeed(offers, 0), 16) << "--speed max: the fastest";
+    EXPECT_EQ(ChooseSpeed({{16}, {8}, {8}, {4}}, 0), 16) << "whatever order the drive reports";
+    EXPECT_EQ(ChooseSpeed({}, 8), 8);
 
     const struct {
         const char* name;

@@ -244,12 +244,14 @@ TEST(SpeedList, ItemsAndTheStoredSpeed) {
         std::vector<int32_t> values;
         int selected;
     } cases[] = {
-        {speeds, 8, {L"Max", L"16x", L"8x", L"4x"}, {4, 16, 8, 4}, 2},
-        {speeds, 2, {L"Max", L"16x", L"8x", L"4x"}, {4, 16, 8, 4}, 0},
-        {speeds, 4, {L"Max", L"16x", L"8x", L"4x"}, {4, 16, 8, 4}, 0},  // "Max" carries 4 and comes first
-        {speeds, 100, {L"Max", L"16x", L"8x", L"4x"}, {4, 16, 8, 4}, 1},
-        // The last offer not above the stored speed, in the drive's order.
-        {{{8}, {8}, {4}}, 8, {L"Max", L"4x", L"8x"}, {8, 4, 8}, 1},
+        // As the recorder tool lists them, slowest first: "Max" is the fastest all the same.
+        {speeds, 8, {L"Max", L"16x", L"8x", L"4x"}, {16, 16, 8, 4}, 2},
+        {speeds, 2, {L"Max", L"16x", L"8x", L"4x"}, {16, 16, 8, 4}, 3},  // below every offer: the slowest
+        {speeds, 4, {L"Max", L"16x", L"8x", L"4x"}, {16, 16, 8, 4}, 3},
+        {speeds, 100, {L"Max", L"16x", L"8x", L"4x"}, {16, 16, 8, 4}, 0},  // "Max" carries 16 and comes first
+        // Any order, each speed once.
+        {{{8}, {8}, {4}}, 8, {L"Max", L"8x", L"4x"}, {8, 8, 4}, 0},
+        {{{4}, {16}, {8}}, 12, {L"Max", L"16x", L"8x", L"4x"}, {16, 16, 8, 4}, 2},
         {{}, 8, {}, {}, -1},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,7 @@
 #include "ui/cli/CliCommands.h"
 
+#include "burning/SpeedChoice.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,16 +307,6 @@ std::vector<std::string> MissingTools(const std::wstring& toolFolder, const std:
     for (const std::string& name : names)
         if (::access((N(toolFolder) + "/" + name).c_str(), X_OK) != 0) missing.push_back(name);
     return missing;
-}
-
-int32_t ChooseSpeed(const std::vector<SVBurnerSpeed>& speeds, int32_t setting) {
-    if (speeds.empty()) return setting;
-    int32_t chosen = -1;
-    for (size_t i = 0; i < speeds.size(); ++i) {
-        if (i > 0 && speeds[i].factor == speeds[i - 1].factor) continue;
-        if (speeds[i].factor <= setting) chosen = speeds[i].factor;
-    }
-    return chosen < 0 ? speeds.front().factor : chosen;
 }
 
 int Compile(Context& c) {

@@ -40,10 +40,6 @@ int Blank(Context& context);
 int Info(Context& context);
 int Drives(Context& context);
 
-// The speed a burner is told to use: the offer the speed list would select for the
-// setting (the last offer not above it, duplicates skipped), or the first ("Max").
-int32_t ChooseSpeed(const std::vector<SVBurnerSpeed>& speeds, int32_t setting);
-
 // The tool programs a command needs that are missing beside the executable.
 std::vector<std::string> MissingTools(const std::wstring& toolFolder, const std::vector<std::string>& names);
 

@@ -5,9 +5,8 @@
 
 #include "burning/SVBurnerSpeed.h"
 
-// The burn page's speed list for a burner: "Max" (the first speed) then the speeds, the
-// later ones first, consecutive equal ones once; and the item that matches the stored speed
-// (the last offer not above it, else "Max").
+// The burn page's speed list for a burner: "Max" (the fastest speed) then the speeds, fastest
+// first, each once; and the item of the speed the stored one comes to (see ChooseSpeed).
 struct SpeedItems {
     std::vector<std::wstring> texts;
     std::vector<int32_t> values;
