@@ -772,6 +772,16 @@ protected:
     }
 };
 
+// A drive's name is text (UTF-8 from the recorder), not bytes to copy one by one.
+TEST_F(WizardDrivesTest, BurnerNamesAreDecoded) {
+    Drive("a", "DVD-R", "empty", 2298496);
+    const std::string file = drives.folder + "/a.ini";
+    WriteFileBytes(file, ReadFileBytes(file) + "vendor=ACME\nproduct=Br\xc3\xbbleur\n");
+    Start();
+    ASSERT_EQ(view.items["cb_burnerList"].size(), 1u);
+    EXPECT_NE(view.items["cb_burnerList"][0].find(L"Br\u00fbleur"), std::wstring::npos);
+}
+
 TEST_F(WizardDrivesTest, BurnersAndSpeeds) {
     Drive("a", "DVD-R", "empty", 2298496, "4,8,16", "9,0,0");
     Drive("b", "DVD-R", "empty", 2298496, "8,8,4", "9,1,0");
@@ -781,8 +791,9 @@ TEST_F(WizardDrivesTest, BurnersAndSpeeds) {
     EXPECT_EQ(view.items["cb_burnerList"].size(), 2u);
     EXPECT_EQ(view.index["cb_burnerList"], 1);
     EXPECT_EQ(vidorra.settings.burnerIndex, 1);
-    EXPECT_EQ(view.items["cb_speeds"], (std::vector<std::wstring>{L"Max", L"4x", L"8x"}));
-    EXPECT_EQ(view.index["cb_speeds"], 1);
+    // Reported 8, 8, 4: fastest first, each once; the stored 8x is the fastest, so "Max".
+    EXPECT_EQ(view.items["cb_speeds"], (std::vector<std::wstring>{L"Max", L"8x", L"4x"}));
+    EXPECT_EQ(view.index["cb_speeds"], 0);
     logic.BurnerChanged(0);
     EXPECT_EQ(vidorra.settings.burnerIndex, 0);
     EXPECT_EQ(view.items["cb_speeds"], (std::vector<std::wstring>{L"Max", L"16x", L"8x", L"4x"}));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "burning/MediumChecks.h"
+#include "platform/TextCodec.h"
 #include "settings/PathHelpers.h"
 #include "ui/ModalResults.h"
 #include "ui/wizard/SpeedList.h"
@@ -11,7 +12,7 @@
 void TfrmMain::FillBurners() {
     const std::vector<SVBurner>& burners = vidorra.Burners();
     std::vector<std::wstring> names;
-    for (const SVBurner& burner : burners) names.emplace_back(burner.displayName.begin(), burner.displayName.end());
+    for (const SVBurner& burner : burners) names.push_back(platform::Widen(burner.displayName));
     view.SetItems("cb_burnerList", names);
     const int count = static_cast<int>(burners.size());
     int index = std::min(vidorra.settings.burnerIndex, count - 1);
