@@ -87,9 +87,16 @@ TEST(CliChoices, SpeedMediumTrackAndBar) {
     EXPECT_EQ(ChooseSpeed({{16}, {8}, {8}, {4}}, 0), 16) << "whatever order the drive reports";
     EXPECT_EQ(ChooseSpeed({}, 8), 8);
 
+    // Plain values in the table: g++ 12 at -O3 takes a table of SVMedia's strings as maybe unset.
+    struct Disc {
+        const char* mediaType;
+        int32_t discPresent;
+        bool erasable, blank;
+        int64_t physicalSize;
+    };
     const struct {
         const char* name;
-        SVMedia media;
+        Disc media;
         MediumVerdict verdict;
         std::wstring message;
     } media[] = {
@@ -107,8 +114,14 @@ TEST(CliChoices, SpeedMediumTrackAndBar) {
          L"You must insert a DVD Disk. You have inserted a CD-RW"},
     };
     for (const auto& m : media) {
-        EXPECT_EQ(JudgeMedium(m.media), m.verdict) << m.name;
-        EXPECT_EQ(MediumMessage(m.verdict, m.media), m.message) << m.name;
+        SVMedia medium;
+        medium.mediaType = m.media.mediaType;
+        medium.discPresent = m.media.discPresent;
+        medium.erasable = m.media.erasable;
+        medium.blank = m.media.blank;
+        medium.physicalSize = m.media.physicalSize;
+        EXPECT_EQ(JudgeMedium(medium), m.verdict) << m.name;
+        EXPECT_EQ(MediumMessage(m.verdict, medium), m.message) << m.name;
     }
     SVMedia dvd;
     dvd.physicalSize = 4700000000;
