@@ -1,4 +1,5 @@
 #include "authoring/EncodingParameters.h"
+#include "settings/DiscChoices.h"
 
 #include <bit>
 #include <cmath>
@@ -18,22 +19,22 @@ const float kFillSlope = std::bit_cast<float>(0xBA01A559u);  // about -0.0004945
 }  // namespace
 
 uint8_t ResolveVideoFormat(uint8_t videoFormat, const std::vector<SVDVDAuthorMovie>& movies) {
-    if (videoFormat != 0 || movies.empty()) return videoFormat;
+    if (TvStandardOf(videoFormat) != TvStandard::automatic || movies.empty()) return videoFormat;
     // 25 frames a second, or 50 (a European camcorder's progressive mode), is a PAL source;
     // an uneven phone clip is reported at its average rate, close to one of them.
     const SVDVDAuthorMovie& first = movies.front();
     const double rate = first.frameRateDen > 0 ? static_cast<double>(first.frameRateNum) / first.frameRateDen : first.frameRateNum;
-    return std::fabs(rate - 25.0) <= 0.5 || std::fabs(rate - 50.0) <= 1.0 ? 1 : 2;
+    return Field(std::fabs(rate - 25.0) <= 0.5 || std::fabs(rate - 50.0) <= 1.0 ? TvStandard::pal : TvStandard::ntsc);
 }
 
 uint8_t ResolveScreenFormat(uint8_t screenFormat, const std::vector<SVDVDAuthorMovie>& movies) {
-    if (screenFormat != 0 || movies.empty()) return screenFormat;
+    if (ScreenFormatOf(screenFormat) != ScreenFormat::automatic || movies.empty()) return screenFormat;
     const SVDVDAuthorMovie& first = movies.front();
     float aspect = first.aspectRatio;
     if (!(aspect > 1.0f)) aspect = static_cast<float>(first.width) / static_cast<float>(first.height);
     const float toWide = std::fabs(aspect - 16.0f / 9.0f);
     const float toNarrow = std::fabs(aspect - 4.0f / 3.0f);
-    return toWide < toNarrow ? 2 : 1;
+    return Field(toWide < toNarrow ? ScreenFormat::wide16x9 : ScreenFormat::narrow4x3);
 }
 
 float TotalDuration(const std::vector<SVDVDAuthorMovie>& movies) {
@@ -95,18 +96,20 @@ std::string SizeText(const Bands& bands, int frameHeight, const std::string& asp
 }
 
 std::string ScalerText(uint8_t quality) {
-    if (quality == 1) return " -sws_flags bicublin";
-    if (quality == 2) return " -sws_flags bilinear";
+    if (QualityOf(quality) == Quality::standard) return " -sws_flags bicublin";
+    if (QualityOf(quality) == Quality::low) return " -sws_flags bilinear";
     return " -sws_flags bicubic";
 }
 
 Frame FrameFor(uint8_t videoFormat, uint8_t screenFormat, int frameWidth) {
     Frame frame;
     frame.width = frameWidth;
-    frame.target = videoFormat == 1 ? "-target pal-dvd" : "-target ntsc-dvd";
-    frame.height = videoFormat == 1 ? 576 : 480;
-    frame.aspectText = screenFormat == 1 ? "4:3" : "16:9";
-    frame.aspect = screenFormat == 1 ? 4.0f / 3.0f : 16.0f / 9.0f;
+    const bool pal = TvStandardOf(videoFormat) == TvStandard::pal;
+    const bool narrow = ScreenFormatOf(screenFormat) == ScreenFormat::narrow4x3;
+    frame.target = pal ? "-target pal-dvd" : "-target ntsc-dvd";
+    frame.height = pal ? 576 : 480;
+    frame.aspectText = narrow ? "4:3" : "16:9";
+    frame.aspect = narrow ? 4.0f / 3.0f : 16.0f / 9.0f;
     return frame;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/FreeSpace.h"
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
+#include "settings/DiscChoices.h"
 #include "settings/PathHelpers.h"
 
 namespace {
@@ -121,7 +122,7 @@ void SVDVDAuthor::Compile() {
     screenFormat = encoding::ResolveScreenFormat(screenFormat, movies);
     const encoding::DiscFit fit = encoding::JudgeDiscFit(movies);
     // The half-width frame is shown at 4:3 only: a wide picture is letterboxed in it.
-    if (fit.frameWidth == encoding::kHalfFrameWidth) screenFormat = 1;
+    if (fit.frameWidth == encoding::kHalfFrameWidth) screenFormat = Field(ScreenFormat::narrow4x3);
     if (!CheckCanCompile(fit) || !MakeDvdFolder()) return;
     std::vector<SVPipe*> relays;
     if (!MakePipes(relays)) return;

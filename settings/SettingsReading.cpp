@@ -2,26 +2,27 @@
 
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
+#include "settings/DiscChoices.h"
 #include "settings/SVIniFile.h"
 
 namespace {
 
 VidorraSetting FreshSettings() {
     VidorraSetting fresh;
-    fresh.videoFormat = 0;
-    fresh.screenFormat = 0;
+    fresh.videoFormat = Field(TvStandard::automatic);
+    fresh.screenFormat = Field(ScreenFormat::automatic);
     return fresh;
 }
 
 // A choice of three stored as 0, 1 or 2, checked on the number written in the file (a -3 is
-// said as -3, not as the byte it would become).
-void CheckChoice(SVIniFile& ini, const wchar_t* key, uint8_t& field, const wchar_t* fallbackName, SettingsReading& reading,
-                 const std::wstring& path) {
+// said as -3, not as the byte it would become); one that means nothing becomes `fallback`.
+void CheckChoice(SVIniFile& ini, const wchar_t* key, uint8_t& field, const wchar_t* fallbackName, uint8_t fallback,
+                 SettingsReading& reading, const std::wstring& path) {
     const std::wstring& text = ini.GetSection(L"Format").GetValue(key);
     const std::optional<int64_t> value = platform::LeadingInteger(platform::Narrow(text));
     if (!value || (*value >= 0 && *value <= 2)) return;
     reading.warnings.push_back(path + L": " + key + L"=" + text + L" is not 0, 1 or 2; " + fallbackName + L" is used.");
-    field = 0;
+    field = fallback;
 }
 
 std::wstring ReadProblem(platform::FileReadResult read) {
@@ -54,9 +55,9 @@ SettingsReading ReadSettings(const std::wstring& path) {
     }
     reading.fromFile = true;
     reading.settings.Load(ini);
-    CheckChoice(ini, L"videoFormat", reading.settings.videoFormat, L"automatic", reading, path);
-    CheckChoice(ini, L"screenFormat", reading.settings.screenFormat, L"automatic", reading, path);
-    CheckChoice(ini, L"quality", reading.settings.quality, L"high", reading, path);
+    CheckChoice(ini, L"videoFormat", reading.settings.videoFormat, L"automatic", Field(TvStandard::automatic), reading, path);
+    CheckChoice(ini, L"screenFormat", reading.settings.screenFormat, L"automatic", Field(ScreenFormat::automatic), reading, path);
+    CheckChoice(ini, L"quality", reading.settings.quality, L"high", Field(Quality::high), reading, path);
     VidorraSetting& s = reading.settings;
     if (s.burnerIndex < 0) {
         reading.warnings.push_back(path + L": burnerIndex=" + std::to_wstring(s.burnerIndex) + L" is below 0; the first burner is used.");

@@ -4,15 +4,16 @@
 
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
+#include "settings/DiscChoices.h"
 #include "settings/PathHelpers.h"
 #include "settings/SVIniFile.h"
 
 namespace {
 
 // A fresh install without a settings file runs with NTSC, 4:3 and speed 5644.
-constexpr uint8_t kDefaultVideoFormat = 2;
-constexpr uint8_t kDefaultScreenFormat = 1;
-constexpr uint8_t kDefaultQuality = 0;
+constexpr uint8_t kDefaultVideoFormat = Field(TvStandard::ntsc);
+constexpr uint8_t kDefaultScreenFormat = Field(ScreenFormat::narrow4x3);
+constexpr uint8_t kDefaultQuality = Field(Quality::high);
 constexpr int32_t kDefaultBurnerIndex = 0;
 constexpr int32_t kDefaultBurnerSpeed = 5644;
 

@@ -27,9 +27,10 @@ public:
     bool checkVersionRemind = true;
     bool checkVersion = true;
     std::wstring workingFolder;
-    uint8_t videoFormat = 0;   // 0 automatic, 1 PAL, 2 NTSC
-    uint8_t screenFormat = 0;  // 0 automatic, 1 4:3, 2 16:9
-    uint8_t quality = 0;       // 0 high, 1 standard, 2 low
+    // Read and written through settings/DiscChoices.h (TvStandard, ScreenFormat, Quality).
+    uint8_t videoFormat = 0;
+    uint8_t screenFormat = 0;
+    uint8_t quality = 0;
     int32_t burnerIndex = 0;
     int32_t burnerSpeed = 706;
     bool burnEnabled = true;

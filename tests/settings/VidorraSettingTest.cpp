@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/TextCodec.h"
+#include "settings/DiscChoices.h"
 #include "settings/SVIniFile.h"
 #include "settings/SettingsReading.h"
 #include "settings/VidorraSetting.h"
@@ -201,3 +202,29 @@ TEST(SettingsReading, FallbacksAndWarnings) {
 }
 
 }  // namespace
+
+// The settings' 8-bit fields and the choices they name; a number that names nothing (an
+// edited file) reads as automatic, or high for the quality.
+TEST(DiscChoices, FieldsReadAsTheirChoices) {
+    const struct {
+        uint8_t field;
+        TvStandard tv;
+        ScreenFormat format;
+        Quality quality;
+    } cases[] = {
+        {0, TvStandard::automatic, ScreenFormat::automatic, Quality::high},
+        {1, TvStandard::pal, ScreenFormat::narrow4x3, Quality::standard},
+        {2, TvStandard::ntsc, ScreenFormat::wide16x9, Quality::low},
+        {7, TvStandard::automatic, ScreenFormat::automatic, Quality::high},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TvStandardOf(c.field), c.tv) << int(c.field);
+        EXPECT_EQ(ScreenFormatOf(c.field), c.format) << int(c.field);
+        EXPECT_EQ(QualityOf(c.field), c.quality) << int(c.field);
+        if (c.field <= 2) {
+            EXPECT_EQ(Field(c.tv), c.field);
+            EXPECT_EQ(Field(c.format), c.field);
+            EXPECT_EQ(Field(c.quality), c.field);
+        }
+    }
+}

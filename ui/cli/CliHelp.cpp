@@ -3,15 +3,26 @@
 #include <map>
 
 #include "platform/TextCodec.h"
+#include "settings/DiscChoices.h"
 #include "ui/cli/CliOptions.h"
 
 namespace {
 
 std::string Now(const std::string& text) { return " [now: " + text + "]"; }
 
-std::string TvText(uint8_t value) { return value == 1 ? "pal" : value == 2 ? "ntsc" : value == 0 ? "auto" : "auto (unknown value)"; }
-std::string FormatText(uint8_t value) { return value == 1 ? "4:3" : value == 2 ? "16:9" : "auto"; }
-std::string QualityText(uint8_t value) { return value == 1 ? "standard" : value == 2 ? "low" : "high"; }
+std::string TvText(uint8_t value) {
+    const TvStandard tv = TvStandardOf(value);
+    if (tv == TvStandard::automatic) return value == Field(TvStandard::automatic) ? "auto" : "auto (unknown value)";
+    return tv == TvStandard::pal ? "pal" : "ntsc";
+}
+std::string FormatText(uint8_t value) {
+    const ScreenFormat format = ScreenFormatOf(value);
+    return format == ScreenFormat::narrow4x3 ? "4:3" : format == ScreenFormat::wide16x9 ? "16:9" : "auto";
+}
+std::string QualityText(uint8_t value) {
+    const Quality quality = QualityOf(value);
+    return quality == Quality::standard ? "standard" : quality == Quality::low ? "low" : "high";
+}
 std::string YesNo(bool value, const char* yes, const char* no) { return value ? yes : no; }
 
 std::string Source(const CliDefaults& d) {

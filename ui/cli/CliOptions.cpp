@@ -5,6 +5,7 @@
 
 #include "burning/DiscLabel.h"
 #include "platform/TextCodec.h"
+#include "settings/DiscChoices.h"
 #include "version/SVVersion.h"
 
 namespace {
@@ -69,9 +70,12 @@ std::wstring Absolute(const std::string& path) {
 
 // Stores one option's value; false when the value is wrong.
 bool Store(const std::string& name, const std::string& value, CliOptions& options) {
-    static const std::map<std::string, uint8_t> tv = {{"auto", 0}, {"pal", 1}, {"ntsc", 2}};
-    static const std::map<std::string, uint8_t> format = {{"auto", 0}, {"4:3", 1}, {"16:9", 2}};
-    static const std::map<std::string, uint8_t> quality = {{"high", 0}, {"standard", 1}, {"low", 2}};
+    static const std::map<std::string, uint8_t> tv = {
+        {"auto", Field(TvStandard::automatic)}, {"pal", Field(TvStandard::pal)}, {"ntsc", Field(TvStandard::ntsc)}};
+    static const std::map<std::string, uint8_t> format = {
+        {"auto", Field(ScreenFormat::automatic)}, {"4:3", Field(ScreenFormat::narrow4x3)}, {"16:9", Field(ScreenFormat::wide16x9)}};
+    static const std::map<std::string, uint8_t> quality = {
+        {"high", Field(Quality::high)}, {"standard", Field(Quality::standard)}, {"low", Field(Quality::low)}};
     int32_t number = 0;
     if (name == "--tv") return Choice(tv, value, options.videoFormat);
     if (name == "--format") return Choice(format, value, options.screenFormat);

@@ -10,6 +10,7 @@
 #include "authoring/ProbeProblem.h"
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
+#include "settings/DiscChoices.h"
 #include "settings/PathHelpers.h"
 #include "ui/cli/CliProgress.h"
 
@@ -59,14 +60,17 @@ CliPlan CompilePlan(Vidorra& vidorra, const CliOptions& options, const std::wstr
     const uint8_t tv = encoding::ResolveVideoFormat(s.videoFormat, movies);
     const encoding::DiscFit fit = encoding::JudgeDiscFit(movies);
     // The half-width frame is 4:3 only, as the compilation makes it.
-    const uint8_t format = fit.frameWidth == encoding::kHalfFrameWidth ? 1 : encoding::ResolveScreenFormat(s.screenFormat, movies);
-    plan.tv = tv == 1 ? "PAL" : "NTSC";
-    plan.format = format == 2 ? "16:9" : "4:3";
-    plan.tvAutomatic = s.videoFormat == 0;
-    plan.formatAutomatic = s.screenFormat == 0;
+    const ScreenFormat format = fit.frameWidth == encoding::kHalfFrameWidth
+                                    ? ScreenFormat::narrow4x3
+                                    : ScreenFormatOf(encoding::ResolveScreenFormat(s.screenFormat, movies));
+    const bool pal = TvStandardOf(tv) == TvStandard::pal;
+    plan.tv = pal ? "PAL" : "NTSC";
+    plan.format = format == ScreenFormat::wide16x9 ? "16:9" : "4:3";
+    plan.tvAutomatic = TvStandardOf(s.videoFormat) == TvStandard::automatic;
+    plan.formatAutomatic = ScreenFormatOf(s.screenFormat) == ScreenFormat::automatic;
     plan.videoRate = fit.videoRate;
     plan.frameWidth = fit.frameWidth;
-    plan.frameHeight = tv == 1 ? 576 : 480;
+    plan.frameHeight = pal ? 576 : 480;
     plan.refusal = fit.Problem();
     plan.discBytes = fit.Refused() ? 0 : fit.EstimatedBytes();
     plan.capacityBytes = kSingleLayerBytes;
