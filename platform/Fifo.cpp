@@ -119,7 +119,7 @@ bool FifoEnd::Connect(const std::function<bool()>& stopWhen) {
             changed.notify_all();
             return false;
         }
-        if (state == State::opening) {
+        if (state == State::opening || state == State::waitingForPeer) {
             // Another thread opens this end: its open is ours too.
             if (stopWhen) {
                 changed.wait_for(lock, std::chrono::milliseconds(50));
@@ -128,13 +128,11 @@ bool FifoEnd::Connect(const std::function<bool()>& stopWhen) {
             }
             continue;
         }
-        state = State::opening;
-        opener = blocking ? Opener::blocking : Opener::polling;
+        state = blocking ? State::waitingForPeer : State::opening;
         lock.unlock();
         int error = 0;
         const bool ok = TryOpen(error, blocking);
         lock.lock();
-        opener = Opener::none;
         if (ok || (error != ENXIO && error != EINTR)) {
             if (!ok) openError = abandoned ? 0 : error;
             state = State::open;
@@ -156,11 +154,11 @@ void FifoEnd::Abandon() {
     abandoned = true;
     changed.notify_all();
     // A writer asleep in its open waits for a reader: be one for a moment, until it is out.
-    while (state == State::opening && opener == Opener::blocking) {
+    while (state == State::waitingForPeer) {
         lock.unlock();
         const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         lock.lock();
-        changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return state != State::opening; });
+        changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return state != State::waitingForPeer; });
         if (reader >= 0) ::close(reader);
         // Without the file nobody can reach that open any more, nor wake it.
         if (reader < 0) break;

@@ -54,9 +54,9 @@ private:
     bool forWriting;
     std::mutex mutex;
     std::condition_variable changed;
-    enum class State { idle, opening, open } state = State::idle;
-    // How the thread that is opening waits for its peer: Abandon must wake a blocking one.
-    enum class Opener { none, blocking, polling } opener = Opener::none;
+    // opening: a thread tries without blocking; waitingForPeer: a thread sleeps in its open
+    // until the peer comes (Abandon must wake it).
+    enum class State { idle, opening, waitingForPeer, open } state = State::idle;
     int fd = -1;
     int openError = 0;
     bool abandoned = false;
