@@ -235,8 +235,8 @@ bool SVDVDAuthor::AuthoringToolStuck(int64_t lines) {
     // An encoder still at work on the stream the tool reads is watched by its own job; the
     // tool may be waiting on it. One that runs ahead waits for the tool, not the other way.
     bool encoding = false;
-    for (size_t i = 0; i < processes.size() && i < streams.size(); ++i) {
-        encoding = encoding || (processes[i]->Started() && !processes[i]->Finished() && streams[i].traffic->consumerAttached);
+    for (size_t i = 0; i < processes.size(); ++i) {
+        encoding = encoding || (processes[i]->Started() && !processes[i]->Finished() && StreamOpened(i));
     }
     if (!descriptionTaken || encoding) {
         authoringWatch.Restart();
@@ -246,6 +246,8 @@ bool SVDVDAuthor::AuthoringToolStuck(int64_t lines) {
     for (const Stream& stream : streams) delivered += stream.traffic->delivered;
     return authoringWatch.Stalled(lines + delivered);
 }
+
+bool SVDVDAuthor::StreamOpened(size_t movie) const { return movie < streams.size() && streams[movie].traffic->consumerAttached; }
 
 void SVDVDAuthor::StopEverything() {
     // First no more turns and every movie not reached yet unreachable, so that no other
@@ -390,7 +392,7 @@ std::wstring SVDVDAuthor::FailureText() {
     for (size_t i = 0; i < processes.size(); ++i) {
         SVFFMPEGProcess& job = *processes[i];
         // An encoder that ran ahead to a stream the tool never opened only lost its reader.
-        if (!job.Started() || (i < streams.size() && !streams[i].traffic->consumerAttached)) continue;
+        if (!job.Started() || !StreamOpened(i)) continue;
         const platform::ChildExit exit = job.Outcome();
         if (!exit.started) return L"The encoder could not be started for " + Quoted(movies[i].fileName) + StartErrorOf(exit) + L".";
         if (!job.Terminated() && !exit.Succeeded()) {
@@ -404,7 +406,7 @@ std::wstring SVDVDAuthor::FailureText() {
         return L"The authoring tool failed (" + ExitText(tool) + L")" + LastLineOf(authoringJob.OutputTail()) + L".";
     }
     for (size_t i = 0; i < processes.size(); ++i) {
-        if (!processes[i]->Started() || processes[i]->Terminated() || !streams[i].traffic->consumerAttached) {
+        if (!processes[i]->Started() || processes[i]->Terminated() || !StreamOpened(i)) {
             return L"The authoring tool ended before it had read " + Quoted(movies[i].fileName) + L".";
         }
     }

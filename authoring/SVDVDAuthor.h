@@ -116,6 +116,8 @@ private:
     void StartAuthoringTool();
     // True when the authoring tool has printed nothing and taken nothing for the stall limit.
     bool AuthoringToolStuck(int64_t lines);
+    // Whether the authoring tool has opened the movie's stream.
+    bool StreamOpened(size_t movie) const;
     // Nothing more can come of this compilation: every stream is abandoned, every tool ends.
     void StopEverything();
     std::wstring StallSeconds() const;
