@@ -23,6 +23,7 @@
 
 #include "authoring/EncodingParameters.h"
 #include "authoring/SVDVDAuthor.h"
+#include "bench/Median.h"
 #include "platform/ChildProcess.h"
 #include "platform/CommandLine.h"
 #include "platform/ExecutablePath.h"
@@ -165,12 +166,6 @@ Result FileBased(const std::vector<std::string>& clips, const std::string& work)
     result.seconds = Seconds(start);
     result.peakBytes = disk.Finish();
     return result;
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double MiB(uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }

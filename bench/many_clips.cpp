@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Median.h"
 #include "platform/ExecutablePath.h"
 #include "platform/TextCodec.h"
 #include "tests/support/Clips.h"
@@ -87,11 +88,6 @@ Run Compile(const std::vector<std::string>& clips, const std::string& folder) {
     run.ok = timed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     fs::remove_all(folder);
     return run;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/support/Clips.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
@@ -170,8 +171,7 @@ struct Pack {
 // The VOB's packs in order: their clock, their video bytes, and whether video in them came
 // after the decoding time of the picture it belongs to (the last one announced).
 std::vector<Pack> ReadPacks(const std::string& vob) {
-    std::ifstream file(vob, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadFileBytes(vob);
     const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
     std::vector<Pack> packs;
     double decodeTime = -1;
