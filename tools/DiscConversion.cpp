@@ -1,5 +1,6 @@
 #include "tools/DiscConversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,29 @@ std::string ToneMapping(const Conversion& c, const SourceTraits& source) {
     return "zscale=tin=" + transfer + untagged + ":t=linear:npl=" + Number(kReferenceWhiteNits) +
            ",format=gbrpf32le,zscale=p=" + (c.pal ? "bt470bg" : "smpte170m") + ",tonemap=mobius:param=" + Number(kRollOffFrom) +
            ":desat=0:peak=" + Number(peak) + ",zscale=t=bt709:m=bt470bg:r=tv,format=yuv420p,";
+}
+
+// MPEG-2's default intra matrix, in raster order.
+constexpr int kDefaultIntraMatrix[64] = {8,  16, 19, 22, 26, 27, 29, 34, 16, 16, 22, 24, 27, 29, 34, 37, 19, 22, 26, 27, 29, 34,
+                                         34, 38, 22, 22, 26, 27, 29, 34, 37, 40, 22, 26, 27, 29, 32, 35, 40, 48, 26, 27, 29, 32,
+                                         35, 40, 48, 58, 26, 27, 29, 34, 38, 46, 56, 69, 27, 29, 35, 38, 46, 56, 69, 83};
+
+// The default matrices with steps that grow with the frequency, to 2.5 times at the highest.
+// Noise spends its bits there: at the coarsest step even white noise stays inside the peak
+// rate, while the low frequencies that smooth pictures live on keep their fine steps.
+int Step(int base, int index) {
+    const double frequency = (index % 8 + index / 8) / 14.0;
+    return std::min(255, static_cast<int>(std::lround(base * (1.0 + 1.5 * frequency))));
+}
+
+std::string MatrixText(bool intra) {
+    std::string text;
+    for (int i = 0; i < 64; ++i) {
+        // The intra DC has a precision of its own; its entry is never used.
+        const int step = intra ? (i == 0 ? kDefaultIntraMatrix[0] : Step(kDefaultIntraMatrix[i], i)) : Step(16, i);
+        text += (i == 0 ? "" : ",") + std::to_string(step);
+    }
+    return text;
 }
 
 }  // namespace
@@ -89,33 +113,6 @@ std::string PictureFilter(const Conversion& c, const SourceTraits& source) {
     if (keepFields) chain += std::string(",setfield=") + (source.scan == Scan::topFieldFirst ? "tff" : "bff");
     return chain;
 }
-
-namespace {
-
-// MPEG-2's default intra matrix, in raster order.
-constexpr int kDefaultIntraMatrix[64] = {8,  16, 19, 22, 26, 27, 29, 34, 16, 16, 22, 24, 27, 29, 34, 37, 19, 22, 26, 27, 29, 34,
-                                         34, 38, 22, 22, 26, 27, 29, 34, 37, 40, 22, 26, 27, 29, 32, 35, 40, 48, 26, 27, 29, 32,
-                                         35, 40, 48, 58, 26, 27, 29, 34, 38, 46, 56, 69, 27, 29, 35, 38, 46, 56, 69, 83};
-
-// The default matrices with steps that grow with the frequency, to 2.5 times at the highest.
-// Noise spends its bits there: at the coarsest step even white noise stays inside the peak
-// rate, while the low frequencies that smooth pictures live on keep their fine steps.
-int Step(int base, int index) {
-    const double frequency = (index % 8 + index / 8) / 14.0;
-    return std::min(255, static_cast<int>(std::lround(base * (1.0 + 1.5 * frequency))));
-}
-
-std::string MatrixText(bool intra) {
-    std::string text;
-    for (int i = 0; i < 64; ++i) {
-        // The intra DC has a precision of its own; its entry is never used.
-        const int step = intra ? (i == 0 ? kDefaultIntraMatrix[0] : Step(kDefaultIntraMatrix[i], i)) : Step(16, i);
-        text += (i == 0 ? "" : ",") + std::to_string(step);
-    }
-    return text;
-}
-
-}  // namespace
 
 std::vector<std::string> EncoderSettings(const std::string& scaler) {
     std::vector<std::string> settings = {

@@ -1,7 +1,5 @@
 #include "ui/cli/CliCommands.h"
 
-#include "burning/SpeedChoice.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include "authoring/SVMkisofsSizeCommand.h"
 #include "authoring/TitleCells.h"
 #include "burning/ImageCheck.h"
+#include "burning/SpeedChoice.h"
 #include "platform/ChildProcess.h"
 #include "platform/ExecutablePath.h"
 #include "platform/NumberText.h"
