@@ -1,11 +1,13 @@
 #include "authoring/TitleCells.h"
 
 #include <cstdint>
-#include <fstream>
+
+#include "platform/FileIo.h"
 
 namespace {
 
 constexpr size_t kSector = 2048;
+constexpr size_t kMostIfoBytes = 64u << 20;
 
 uint32_t Big32(const std::string& d, size_t at) {
     return static_cast<uint32_t>(static_cast<unsigned char>(d[at])) << 24 | static_cast<unsigned char>(d[at + 1]) << 16 |
@@ -30,8 +32,9 @@ double PlaybackSeconds(const std::string& d, size_t at) {
 }  // namespace
 
 std::vector<double> TitleCellSeconds(const std::string& vtsIfo) {
-    std::ifstream in(vtsIfo, std::ios::binary);
-    const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A title set's IFO is a few sectors per cell: anything far larger is not one.
+    std::string d;
+    if (platform::ReadRegularFile(vtsIfo, kMostIfoBytes, d) != platform::FileReadResult::ok) return {};
     if (d.size() < 0x100 || d.compare(0, 12, "DVDVIDEO-VTS") != 0) return {};
     const size_t pgcit = size_t{Big32(d, 0xCC)} * kSector;
     if (pgcit + 16 > d.size() || Big16(d, pgcit) == 0) return {};
